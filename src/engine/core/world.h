@@ -1,0 +1,192 @@
+#pragma once
+// World: owns the objects, runs the frame loop, and holds the engine's services (time, physics,
+// routines, scenes, templates, random numbers, clock, log and preferences).
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+
+class Prefs;
+class Rigidbody;
+
+// Builds an object tree; returns its root.
+using TemplateBuilder = std::function<GameObject&(World&)>;
+// Resolves a template path the registry does not know (e.g. "Levels/..." from asset files).
+// Returns nullptr and writes `error` when it cannot.
+using TemplateResolver = std::function<GameObject*(World&, const std::string& path, std::string& error)>;
+
+struct WorldSettings {
+    float fixedDeltaTime = 1.0f / 60.0f;  // physics step length
+    int maxStepsPerFrame = 8;             // catch-up cap; lag beyond it is dropped
+};
+
+class World {
+public:
+    explicit World(WorldSettings settings = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- The frame -------------------------------------------------------------------------
+    // Runs one frame of `dt` real seconds: input, physics steps, first frames, updates,
+    // routines, late updates and drawing, then removal of destroyed objects and scene switches.
+    void runFrame(float dt);
+    // Hooks for the front end: events and pointer delivery (step 1), drawing (end of step 6).
+    std::function<void(World&)> inputPhase;
+    std::function<void(World&)> drawPhase;
+
+    const Time& time() const { return time_; }
+    void setTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+    void setFixedDeltaTime(float dt) { time_.fixedDeltaTime = dt; }
+
+    // --- Objects ---------------------------------------------------------------------------
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    // Live objects (not destroyed), in creation order.
+    GameObject* find(const std::string& name) const;
+    GameObject* findWithTag(const std::string& tag) const;
+    std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
+    // Marks the object and its children destroyed at once; memory is released at frame end.
+    void destroy(GameObject* object);
+    // Destroys the object after `seconds` of scaled time (if it still exists then).
+    void destroy(GameObject* object, float seconds);
+    std::size_t objectCount() const;  // live objects
+
+    // --- Templates ---------------------------------------------------------------------------
+    void registerTemplate(const std::string& path, TemplateBuilder builder);
+    void addTemplateResolver(TemplateResolver resolver);
+    bool hasTemplate(const std::string& path) const;
+    // Builds the template at a world position and rotation; awake runs on all its components
+    // once the whole tree exists. Returns nullptr (and sets lastError) for an unknown path.
+    GameObject* instantiate(const std::string& path, Vec3 position = {}, float rotation = 0);
+
+    // Groups object creation so that awake runs once the whole group has been built.
+    class AwakeBatch {
+    public:
+        explicit AwakeBatch(World& w) : world_(w) { ++world_.awakeDepth_; }
+        ~AwakeBatch() {
+            if (--world_.awakeDepth_ == 0) world_.flushAwake();
+        }
+
+    private:
+        World& world_;
+    };
+
+    // --- Scenes ------------------------------------------------------------------------------
+    void registerScene(const std::string& name, SceneDef def);
+    bool hasScene(const std::string& name) const;
+    // Switches scene at the end of the current frame (or at once when no frame is running).
+    // Returns false (and sets lastError) for an unknown scene.
+    bool loadScene(const std::string& name);
+    // Starts an asynchronous load; nullptr for an unknown scene.
+    std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name);
+    const std::string& activeScene() const { return activeScene_; }
+
+    // --- Routines ----------------------------------------------------------------------------
+    void startRoutine(GameObject& owner, Routine routine);
+    std::size_t routineCount() const { return routines_.size(); }
+
+    // --- Services ----------------------------------------------------------------------------
+    physics::World& physics() { return physics_; }
+    Random& random() { return random_; }
+    Clock& clock() { return clock_; }
+    Log& log() { return log_; }
+    // Persistent preferences; nullptr until a store is attached.
+    Prefs* prefs() const { return prefs_; }
+    void setPrefs(Prefs* prefs) { prefs_ = prefs; }
+
+    // Front-end services (assets, input, audio, interface, screen) by type; nullptr when absent.
+    // The world owns them and releases them after its objects.
+    template <class T>
+    T* service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    T& setService(std::shared_ptr<T> s) {
+        T& ref = *s;
+        services_[std::type_index(typeid(T))] = std::shared_ptr<void>(std::move(s));
+        return ref;
+    }
+
+    // The last error of a failed lookup (template, scene), for the caller to report.
+    const std::string& lastError() const { return lastError_; }
+    void setError(std::string message);
+
+private:
+    friend class Component;
+    friend class GameObject;
+    friend class Collider;
+    friend struct WaitForSeconds;
+    friend struct NextFrame;
+    friend struct WaitForOperation;
+
+    void registerComponent(Component* c);
+    void flushAwake();
+    void runPhysicsSteps();
+    void physicsStep();
+    void runStarts();
+    void runUpdates();
+    void runRoutines();
+    void runLateUpdates();
+    void runDelayedDestroys();
+    void removeDestroyed();
+    void advanceSceneLoads();
+    void switchScene(const std::string& name);
+    void deliverContact(void* ownerA, physics::ColliderId a, void* ownerB, physics::ColliderId b);
+
+    struct RoutineEntry {
+        Routine::Handle handle;
+        std::shared_ptr<LifeToken> owner;
+    };
+    struct DelayedDestroy {
+        double at;
+        Ref<GameObject> object;
+    };
+
+    Time time_;
+    WorldSettings settings_;
+    double accumulator_ = 0;
+    bool inFrame_ = false;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingAwake_;
+    std::vector<Rigidbody*> bodies_;
+    int awakeDepth_ = 0;
+    bool anyDestroyed_ = false;
+    std::vector<DelayedDestroy> delayedDestroys_;
+
+    std::vector<RoutineEntry> routines_;
+
+    std::map<std::string, TemplateBuilder> templates_;
+    std::vector<TemplateResolver> resolvers_;
+    std::map<std::string, SceneDef> scenes_;
+    std::string activeScene_;
+    std::optional<std::string> pendingScene_;
+    std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
+
+    physics::World physics_;
+    Random random_;
+    Clock clock_;
+    Log log_;
+    Prefs* prefs_ = nullptr;
+    std::string lastError_;
+    std::map<std::type_index, std::shared_ptr<void>> services_;
+};
+
+}  // namespace engine

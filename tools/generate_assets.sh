@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Regenerates every asset under assets/ from the generators in tools/.
+set -euo pipefail
+cd "$(dirname "$0")"
+python3 gen_ui_art.py      # font first: the other generators draw text with it
+python3 gen_sprites.py
+python3 gen_mazes.py
+python3 gen_sounds.py
