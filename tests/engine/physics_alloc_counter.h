@@ -1,0 +1,22 @@
+#pragma once
+// Counts calls of the global operator new, so tests can check that a piece of code does not
+// allocate.
+
+#include <cstddef>
+
+namespace test_support {
+
+// Allocations made by operator new since the program started.
+std::size_t allocationCount();
+
+// Allocations made between construction and count().
+class AllocationWatch {
+  public:
+    AllocationWatch() : start_(allocationCount()) {}
+    std::size_t count() const { return allocationCount() - start_; }
+
+  private:
+    std::size_t start_;
+};
+
+}  // namespace test_support
