@@ -1,0 +1,148 @@
+#include "engine/audio/audio_system.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/assets.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;  // stereo
+constexpr int kChunkFrames = 1024;  // about 23 ms of latency at 44.1 kHz
+
+// The mixer's channels are global, so only one system at a time may own the device; a second
+// one runs without it rather than share channel numbers with the first.
+bool deviceTaken = false;
+
+// 0..1; anything else, NaN included, is pulled into range (NaN to silence).
+float unitVolume(float v) {
+    return v > 0 ? (v < 1 ? v : 1) : 0;
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(World& world, AudioSettings settings)
+    : world_(world), settings_(std::move(settings)), volumes_(kInitialChannels, MIX_MAX_VOLUME) {
+    if (settings_.openDevice) {
+        openDevice();
+    } else {
+        world_.log().info(
+            "audio: running without a sound device (none requested); sounds keep "
+            "their state but are not heard");
+    }
+}
+
+void AudioSystem::openDevice() {
+    std::string reason;
+    if (deviceTaken) {
+        reason = "another audio system holds the device";
+    } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        reason = SDL_GetError();
+    } else if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkFrames) != 0) {
+        reason = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+        deviceOpen_ = true;
+        deviceTaken = true;
+        Mix_AllocateChannels(channels_.size());
+        for (int channel = 0; channel < channels_.size(); ++channel)
+            Mix_Volume(channel, MIX_MAX_VOLUME);
+        return;
+    }
+    world_.log().info("audio: no sound device (", reason,
+                      "); sounds keep their state but are not heard");
+}
+
+AudioSystem::~AudioSystem() {
+    if (!deviceOpen_) return;
+    Mix_HaltChannel(-1);
+    clips_.clear();  // chunks are freed while the mixer is still open
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    deviceTaken = false;
+}
+
+std::string AudioSystem::fileFor(const std::string& path) const {
+    constexpr const char* kExtension = ".wav";
+    if (const Assets* assets = world_.service<Assets>()) return assets->fileFor(path, kExtension);
+    return settings_.assetsRoot + "/" + path + kExtension;
+}
+
+AudioClip* AudioSystem::clip(const std::string& path) {
+    if (auto it = clips_.find(path); it != clips_.end()) return it->second.get();
+    std::string error;
+    auto loaded = loadAudioClip(path, fileFor(path), deviceOpen_, error);
+    if (!loaded) {
+        world_.log().error(error);
+        world_.setError(error);
+    }
+    return (clips_[path] = std::move(loaded)).get();
+}
+
+void AudioSystem::setListenerVolume(float volume) {
+    listenerVolume_ = unitVolume(volume);
+    for (int channel = 0; channel < channels_.size(); ++channel)
+        if (const AudioSource* source = channels_.owner(channel))
+            setChannelVolume(channel, mixerVolume(*source));
+}
+
+int AudioSystem::channelVolume(int channel) const {
+    if (channel < 0 || channel >= channels_.size()) return 0;
+    return deviceOpen_ ? Mix_Volume(channel, -1) : volumes_[static_cast<std::size_t>(channel)];
+}
+
+bool AudioSystem::channelPlaying(int channel) const {
+    if (channel < 0 || channel >= channels_.size()) return false;
+    if (deviceOpen_) return Mix_Playing(channel) != 0;
+    const AudioSource* source = channels_.owner(channel);
+    return source && source->isPlaying();
+}
+
+void AudioSystem::startChannel(const AudioSource& source, const AudioClip& clip, bool loop) {
+    const int before = channels_.size();
+    const int channel = channels_.acquire(&source);
+    if (channels_.size() != before) {
+        volumes_.resize(static_cast<std::size_t>(channels_.size()), MIX_MAX_VOLUME);
+        if (deviceOpen_) Mix_AllocateChannels(channels_.size());
+    }
+    // The volume goes first so that a silenced source starts silent, not with a click.
+    setChannelVolume(channel, mixerVolume(source));
+    if (deviceOpen_ && clip.chunk) Mix_PlayChannel(channel, clip.chunk, loop ? -1 : 0);
+}
+
+void AudioSystem::haltChannel(const AudioSource& source) {
+    const int channel = channels_.channelOf(&source);
+    if (channel >= 0 && deviceOpen_) Mix_HaltChannel(channel);
+}
+
+void AudioSystem::refreshVolume(const AudioSource& source) {
+    const int channel = channels_.channelOf(&source);
+    if (channel < 0) return;
+    const int volume = mixerVolume(source);
+    if (volumes_[static_cast<std::size_t>(channel)] != volume) setChannelVolume(channel, volume);
+}
+
+void AudioSystem::releaseChannel(const AudioSource& source) {
+    haltChannel(source);
+    channels_.release(&source);
+}
+
+int AudioSystem::mixerVolume(const AudioSource& source) const {
+    return static_cast<int>(
+        std::lround(unitVolume(source.volume) * listenerVolume_ * MIX_MAX_VOLUME));
+}
+
+void AudioSystem::setChannelVolume(int channel, int volume) {
+    volumes_[static_cast<std::size_t>(channel)] = volume;
+    if (deviceOpen_) Mix_Volume(channel, volume);
+}
+
+}  // namespace engine
