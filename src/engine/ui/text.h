@@ -1,0 +1,45 @@
+#pragma once
+// Text: a string in a bitmap font, placed in its widget's rectangle by its alignment. Glyphs are
+// white in the font's picture and tinted by `color`; one quad per glyph. Text overflows its
+// rectangle rather than wrapping ('\n' breaks lines).
+//
+// fontSize is the height of one line in the widget's units. With pixelPerfect the font's pixels
+// are scaled by a whole factor (the nearest to fontSize / line height, when that is at least 1)
+// and the text starts on a whole canvas unit, so every glyph pixel comes out the same size.
+
+#include <string>
+
+#include "engine/assets/font.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text_layout.h"
+
+namespace engine {
+
+enum class VerticalAlign : unsigned char { Top, Middle, Bottom };
+enum class TextEffect : unsigned char { None, Shadow, Outline };
+
+class Text : public Graphic {
+  public:
+    Text() { raycastTarget = false; }
+
+    std::string text;
+    const Font* font = nullptr;
+    float fontSize = 40;
+    TextAlign alignment = TextAlign::Left;
+    VerticalAlign verticalAlignment = VerticalAlign::Middle;
+    bool pixelPerfect = true;
+
+    // A copy of the glyphs behind them: offset down-right (Shadow) or all round (Outline).
+    TextEffect effect = TextEffect::None;
+    Color effectColor{0, 0, 0, 1};
+    float effectDistance = 1;  // in font pixels
+
+    // Widget units per font pixel (0 without a usable font).
+    float pixelScale() const;
+    // The laid-out text's width and height in widget units.
+    Vec2 preferredSize() const;
+
+    void emit(const UiLayout& layout, UiQuadSink& out) const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,5 @@
+#include "scenes/scenes.h"
+
+void registerScenes(engine::World& world) {
+    registerDemoScene(world);
+}
