@@ -1,5 +1,8 @@
 #include "scenes/scenes.h"
 
+#include "scenes/game_scene.h"
+
 void registerScenes(engine::World& world) {
     registerDemoScene(world);
+    flagrunner::registerGameScene(world);
 }

@@ -44,10 +44,13 @@ inline float distance(Vec2 a, Vec2 b) { return (a - b).length(); }
 inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
 
 // Moves `from` toward `to` by at most `maxStep`; lands exactly on `to` when it is that close.
+// A remainder within float rounding of a whole step also lands, so that steps which divide
+// the distance exactly (ten steps of 0.1 over one cell) end on the target, not a hair short.
 inline Vec2 moveTowards(Vec2 from, Vec2 to, float maxStep) {
+    constexpr float kRounding = 1e-5f;
     Vec2 d = to - from;
     float len = d.length();
-    if (len <= maxStep || len == 0.0f) return to;
+    if (len <= maxStep + kRounding || len == 0.0f) return to;
     return from + d / len * maxStep;
 }
 

@@ -1,0 +1,93 @@
+#pragma once
+// App: the window (or none, headless), the services the engine's front end provides, and the
+// main loop. Game logic runs at a fixed rate (world.runFrame(1 / logicRate) per logic frame);
+// drawing happens once per display frame with vsync, or once per logic frame headless.
+//
+//   App app(options);
+//   if (!app.open()) { report app.error(); }
+//   registerScenes(app.world());
+//   return app.run();
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/app/command_line.h"
+#include "engine/app/frame_pacer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Assets;
+class Input;
+class Prefs;
+class Renderer;
+class Screen;
+class SdlInputSource;
+class World;
+
+class App {
+  public:
+    static constexpr int kWindowWidth = 1280, kWindowHeight = 720;       // first window size
+    static constexpr int kHeadlessWidth = 1920, kHeadlessHeight = 1080;  // the canvas, 1:1
+    static constexpr const char* kTitle = "Flag Runner";
+
+    explicit App(AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Starts SDL, opens the window and renderer, and sets up the world's services (assets,
+    // input, screen, audio, interface, data folder and preferences). False, with error(), if not.
+    bool open();
+
+    World& world() { return *world_; }
+    Assets& assets() { return *assets_; }
+    const std::string& dataFolder() const { return dataFolder_; }
+
+    // Opens the options' scene and runs until the window closes or the frame count is reached.
+    // Returns the exit status: 0, or 1 with error() set.
+    int run();
+
+    const std::string& error() const { return error_; }
+    // Whether error() has already gone to the log (and so to standard error).
+    bool errorLogged() const { return errorLogged_; }
+
+  private:
+    bool startSdl();
+    bool openWindow();
+    void setUpServices();
+    void inputPhase();
+    void drawPhase();
+    bool runOneLogicFrame(bool draw);
+    void runHeadless();
+    void runRealTime();
+    void realTimeTick();
+    bool finalFrame() const;
+    void fail(std::string message, bool logged);
+
+    AppOptions options_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<Prefs> prefs_;
+    std::shared_ptr<Assets> assets_;
+    std::shared_ptr<Input> input_;
+    std::shared_ptr<Screen> screen_;
+    std::unique_ptr<SdlInputSource> inputSource_;
+    std::unique_ptr<Renderer> renderer_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    bool sdlStarted_ = false;
+    FramePacer pacer_;
+    std::uint64_t lastCounter_ = 0;  // performance counter at the last real-time tick
+
+    std::string dataFolder_;
+    long framesRun_ = 0;
+    bool drawThisFrame_ = true;
+    bool stopping_ = false;
+    std::string error_;
+    bool errorLogged_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include "engine/app/command_line.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+
+constexpr long kMaxFrames = 1L << 40;
+constexpr double kMinLogicRate = 1, kMaxLogicRate = 1000;
+
+bool parseNumber(const std::string& text, long& out) {
+    if (text.empty()) return false;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+// strtod, as the browser build's library has no floating-point from_chars.
+bool parseNumber(const std::string& text, double& out) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size();
+}
+
+}  // namespace
+
+std::string usageText(const std::string& program) {
+    return "usage: " + program +
+           " [options]\n"
+           "  --help              show this help and exit\n"
+           "  --version           show the version and exit\n"
+           "  --headless          run without a window (offscreen video, no sound device)\n"
+           "  --frames N          run N frames of game logic, then exit\n"
+           "  --screenshot FILE   write the last frame drawn as a PNG file\n"
+           "  --scene NAME        the scene to open (default: Game)\n"
+           "  --assets DIR        the assets folder\n"
+           "  --data DIR          the folder for saved data (default: $FLAGRUNNER_DATA_DIR,\n"
+           "                      else the user's preference folder)\n"
+           "  --logic-rate HZ     frames of game logic per second (default: 60)\n"
+           "  --physics-rate HZ   physics steps per second (default: 66)\n";
+}
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+    CommandLine cl;
+    auto fail = [&](std::string message) {
+        cl.action = CommandLine::Action::Error;
+        cl.error = std::move(message);
+        return cl;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        bool inlineValue = false;
+        if (arg.rfind("--", 0) == 0) {
+            if (auto eq = arg.find('='); eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+                arg.resize(eq);
+                inlineValue = true;
+            }
+        }
+        auto takeValue = [&]() -> bool {
+            if (inlineValue) return true;
+            if (i + 1 >= argc) return false;
+            value = argv[++i];
+            return true;
+        };
+        auto flag = [&](bool& target) {
+            if (inlineValue) return false;
+            target = true;
+            return true;
+        };
+
+        if (arg == "--help" || arg == "-h") {
+            if (inlineValue) return fail("option --help takes no value");
+            cl.action = CommandLine::Action::Help;
+            return cl;
+        }
+        if (arg == "--version") {
+            if (inlineValue) return fail("option --version takes no value");
+            cl.action = CommandLine::Action::Version;
+            return cl;
+        }
+        if (arg == "--headless") {
+            if (!flag(cl.options.headless)) return fail("option --headless takes no value");
+        } else if (arg == "--frames") {
+            long n = 0;
+            if (!takeValue()) return fail("option --frames needs a number");
+            if (!parseNumber(value, n) || n < 1 || n > kMaxFrames)
+                return fail("option --frames needs a whole number of at least 1, not '" + value +
+                            "'");
+            cl.options.frames = n;
+        } else if (arg == "--logic-rate") {
+            double hz = 0;
+            if (!takeValue()) return fail("option --logic-rate needs a number");
+            if (!parseNumber(value, hz) || !(hz >= kMinLogicRate && hz <= kMaxLogicRate))
+                return fail("option --logic-rate needs a rate from 1 to 1000, not '" + value + "'");
+            cl.options.logicRate = hz;
+        } else if (arg == "--physics-rate") {
+            double hz = 0;
+            if (!takeValue()) return fail("option --physics-rate needs a number");
+            if (!parseNumber(value, hz) || !(hz >= kMinLogicRate && hz <= kMaxLogicRate))
+                return fail("option --physics-rate needs a rate from 1 to 1000, not '" + value + "'");
+            cl.options.physicsRate = hz;
+        } else if (arg == "--screenshot" || arg == "--scene" || arg == "--assets" ||
+                   arg == "--data") {
+            if (!takeValue() || value.empty()) return fail("option " + arg + " needs a value");
+            std::string& target = arg == "--screenshot" ? cl.options.screenshot
+                                  : arg == "--scene"    ? cl.options.scene
+                                  : arg == "--assets"   ? cl.options.assetsDir
+                                                        : cl.options.dataDir;
+            target = value;
+        } else {
+            return fail("unknown option '" + std::string(argv[i]) + "'");
+        }
+    }
+    return cl;
+}
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "engine/assets/assets.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_set.h"
+#include "engine/render/screen.h"
+#include "engine/render/screen_capture.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+namespace {
+
+constexpr Vec2 kDefaultCanvas{1920, 1080};
+constexpr SDL_Color kBarColour{0, 0, 0, 255};  // the letterbox bars
+
+Uint8 byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+// A whole-pixel rectangle from a centre and size, rounding the edges, not the size, so that
+// quads sharing an edge share it in pixels too.
+SDL_Rect snapped(Vec2 centre, Vec2 size) {
+    const int x0 = static_cast<int>(std::lround(centre.x - size.x / 2));
+    const int y0 = static_cast<int>(std::lround(centre.y - size.y / 2));
+    const int x1 = static_cast<int>(std::lround(centre.x + size.x / 2));
+    const int y1 = static_cast<int>(std::lround(centre.y + size.y / 2));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Rect wholePixels(const RectF& r) {
+    const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+    const int x1 = static_cast<int>(std::lround(r.x + r.w));
+    const int y1 = static_cast<int>(std::lround(r.y + r.h));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool isOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w && opaque; ++x) {
+            Uint32 pixel = 0;
+            std::memcpy(&pixel, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+            opaque = (pixel & s->format->Amask) == s->format->Amask;
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {}
+
+Renderer::~Renderer() {
+    for (auto& [texture, gpu] : gpu_) {
+        if (texture->gpu == gpu.texture) texture->gpu = nullptr;
+        SDL_DestroyTexture(gpu.texture);
+    }
+}
+
+const Renderer::GpuTexture* Renderer::gpuTexture(const Texture& texture) {
+    if (auto it = gpu_.find(&texture); it != gpu_.end()) return &it->second;
+    if (!texture.surface) return nullptr;
+    GpuTexture gpu;
+    gpu.texture = SDL_CreateTextureFromSurface(sdl_, texture.surface);
+    if (!gpu.texture) return nullptr;
+    SDL_SetTextureScaleMode(gpu.texture, SDL_ScaleModeNearest);
+    gpu.opaque = isOpaque(texture.surface);
+    texture.gpu = gpu.texture;
+    return &gpu_.emplace(&texture, gpu).first->second;
+}
+
+void Renderer::drawQuad(const DrawQuad& q, Vec2 centre, Vec2 size) {
+    const bool rotated = std::fmod(q.rotation, 360.0f) != 0;
+    if (q.texture) {
+        const GpuTexture* entry = gpuTexture(*q.texture);
+        if (!entry) return;
+        SDL_Texture* gpu = entry->texture;
+        SDL_SetTextureColorMod(gpu, byte(q.tint.r), byte(q.tint.g), byte(q.tint.b));
+        SDL_SetTextureAlphaMod(gpu, byte(q.tint.a));
+        // Blending opaque pixels changes nothing but costs a great deal in software.
+        SDL_SetTextureBlendMode(
+            gpu, entry->opaque && q.tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const SDL_Rect src{q.source.x, q.source.y, q.source.w, q.source.h};
+        if (!rotated) {
+            const SDL_Rect dst = snapped(centre, size);
+            SDL_RenderCopy(sdl_, gpu, &src, &dst);
+        } else {
+            const SDL_FRect dst{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
+            // Output y points down, so a counter-clockwise turn in the world is clockwise-negative.
+            SDL_RenderCopyExF(sdl_, gpu, &src, &dst, -q.rotation, nullptr, SDL_FLIP_NONE);
+        }
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    const SDL_Color colour{byte(q.tint.r), byte(q.tint.g), byte(q.tint.b), byte(q.tint.a)};
+    if (!rotated) {
+        SDL_SetRenderDrawColor(sdl_, colour.r, colour.g, colour.b, colour.a);
+        const SDL_Rect dst = snapped(centre, size);
+        SDL_RenderFillRect(sdl_, &dst);
+        return;
+    }
+    const float radians = -q.rotation * std::numbers::pi_v<float> / 180;
+    const float c = std::cos(radians), s = std::sin(radians);
+    const Vec2 corners[4] = {{-size.x / 2, -size.y / 2},
+                             {size.x / 2, -size.y / 2},
+                             {size.x / 2, size.y / 2},
+                             {-size.x / 2, size.y / 2}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = {centre.x + corners[i].x * c - corners[i].y * s,
+                         centre.y + corners[i].x * s + corners[i].y * c};
+        v[i].color = colour;
+        v[i].tex_coord = {0, 0};
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(sdl_, nullptr, v, 4, indices, 6);
+}
+
+void Renderer::drawCamera(const Camera& camera, World& world, const Letterbox& box) {
+    const SDL_Rect clip = wholePixels(box.rectToOutput(camera.viewport));
+    if (clip.w <= 0 || clip.h <= 0) return;
+    SDL_RenderSetClipRect(sdl_, &clip);
+    const Color bg = camera.backgroundColor;
+    if (bg.a > 0) {
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
+        SDL_RenderFillRect(sdl_, &clip);
+    }
+    scratch_.clear();
+    RenderSet::of(world).collect(camera, world.service<Assets>(), scratch_);
+    const float pixelsPerUnit = camera.unitsToCanvas() * box.scale;
+    for (const DrawQuad& q : scratch_.quads()) {
+        const Vec2 centre = box.toOutput(camera.worldToCanvas(q.centre));
+        drawQuad(q, centre, q.size * pixelsPerUnit);
+        ++worldQuads_;
+    }
+}
+
+void Renderer::drawFrame(World& world) {
+    worldQuads_ = canvasQuads_ = 0;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    Screen* screen = world.service<Screen>();
+    const Vec2 canvas = screen ? screen->canvasSize : kDefaultCanvas;
+    const Letterbox box = Letterbox::fit(canvas, {float(w), float(h)});
+
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawColor(sdl_, kBarColour.r, kBarColour.g, kBarColour.b, kBarColour.a);
+    SDL_RenderClear(sdl_);
+    if (box.scale > 0) {
+        for (Camera* camera : RenderSet::of(world).activeCameras()) drawCamera(*camera, world, box);
+
+        if (UiSystem* ui = world.service<UiSystem>()) {
+            const SDL_Rect area = wholePixels(box.canvasArea());
+            SDL_RenderSetClipRect(sdl_, &area);
+            scratch_.clear();
+            ui->collect(scratch_);
+            for (const DrawQuad& q : scratch_.quads()) {  // already in draw order
+                drawQuad(q, box.toOutput(q.centre), q.size * box.scale);
+                ++canvasQuads_;
+            }
+        }
+    }
+    SDL_RenderSetClipRect(sdl_, nullptr);
+
+    if (screen && screen->captureRequested()) {
+        for (const std::string& path : screen->takeCaptureRequests()) {
+            std::string error;
+            const bool ok = captureToPng(sdl_, path, error);
+            if (!ok) world.log().error(error);
+            screen->captureDone(path, ok, error);
+        }
+    }
+}
+
+void Renderer::present() {
+    SDL_RenderPresent(sdl_);
+}
+
+}  // namespace engine

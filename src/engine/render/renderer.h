@@ -1,0 +1,61 @@
+#pragma once
+// Renderer: turns a frame's quads into pixels with an SDL_Renderer. Each camera draws the world
+// into its viewport (clipped to it, over its background colour), then the interface's canvas
+// quads go on top; the canvas is letterboxed into the output. Pictures are sampled nearest-
+// neighbour so pixel art stays crisp, and quads without rotation are snapped to whole pixels so
+// that neighbouring tiles meet without seams.
+//
+// GPU textures are made from the textures' pixels on first use and freed with the renderer:
+// destroy the renderer before the textures it drew (the Assets service).
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/letterbox.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Camera;
+class World;
+
+class Renderer {
+  public:
+    // Draws through `sdl`, which it does not own.
+    explicit Renderer(SDL_Renderer* sdl);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws the world's frame (without presenting it), then writes any screen captures the
+    // Screen service was asked for.
+    void drawFrame(World& world);
+    // Shows what was drawn.
+    void present();
+
+    // Quads drawn by the last frame, for diagnostics and tests.
+    int worldQuadsDrawn() const { return worldQuads_; }
+    int canvasQuadsDrawn() const { return canvasQuads_; }
+    std::size_t gpuTextureCount() const { return gpu_.size(); }
+
+  private:
+    void drawCamera(const Camera& camera, World& world, const Letterbox& box);
+    // Draws one quad given its centre and size in output pixels.
+    void drawQuad(const DrawQuad& q, Vec2 centre, Vec2 size);
+    struct GpuTexture {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;  // every pixel fully opaque: drawn without blending
+    };
+    const GpuTexture* gpuTexture(const Texture& texture);
+
+    SDL_Renderer* sdl_;
+    std::unordered_map<const Texture*, GpuTexture> gpu_;
+    DrawList scratch_;
+    int worldQuads_ = 0;
+    int canvasQuads_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+#include "flow/settings.h"
+
+#include "controls/ui.h"
+#include "engine/core/prefs.h"
+#include "engine/core/world.h"
+#include "engine/ui/text.h"
+#include "presentation/sound_manager.h"
+#include "presentation/show_challenge_stage.h"
+
+namespace flagrunner {
+
+namespace {
+constexpr float kFuelPerSecond = 2.4f;
+constexpr float kLowFuelHigh = 48.0f;  // the low-fuel cue plays while the fuel ends a frame
+constexpr float kLowFuelLow = 47.9f;   // strictly inside (47.9, 48)
+constexpr int kDefaultHighScore = 2000;
+constexpr int kLifeIcons = 6;
+const char* const kHighScoreKey = "HighScores";
+
+SoundManager* sounds() { return SoundManager::control.get(); }
+}  // namespace
+
+void Settings::awake() {
+    if (!control) {
+        control = engine::refTo(this);
+    } else if (control.get() != this) {
+        world().destroy(&gameObject());
+    }
+}
+
+void Settings::start() {
+    // The advertising banner stays hidden during play; the advertising layer hides it itself
+    // when the play scene starts (no controller: nothing to hide).
+    CarsPosition = {{0, -22, 0}, {0, -24, 0}, {2, -24, 0}, {-2, -24, 0}, {4, -24, 0}, {-4, -24, 0}};
+    RockPosition1 = {{4, 14, 0},   {10, 19, 0},  {12, 24, 0},  {0, 26, 0},    {-7, 21, 0},
+                     {-11, 10, 0}, {13, 10, 0},  {4, 7, 0},    {-6, 4, 0},    {15, -19, 0},
+                     {2, -2, 0},   {10, 1, 0},   {16, -7, 0},  {7, -9, 0},    {-6, -7, 0},
+                     {-14, -13, 0}, {3, -14, 0}, {-5, -15, 0}, {10, -22, 0},  {-6, -22, 0}};
+    RockPosition2 = {{1, 12, 0},   {6, 17, 0},   {12, 25, 0},  {-1, 28, 0},   {-6, 27, 0},
+                     {-12, 12, 0}, {16, 9, 0},   {0, 5, 0},    {-14, 2, 0},   {12, -12, 0},
+                     {-4, -1, 0},  {9, 4, 0},    {-15, -8, 0}, {5, -2, 0},    {-7, -5, 0},
+                     {-11, -13, 0}, {1, -9, 0},  {-3, -16, 0}, {15, -22, 0},  {-10, -23, 0}};
+    RockPosition3 = {{-4, 15, 0},  {2, 17, 0},   {13, 26, 0},  {-8, 25, 0},   {-11, 28, 0},
+                     {-15, 16, 0}, {13, 13, 0},  {2, 1, 0},    {-8, 7, 0},    {7, -17, 0},
+                     {-3, 0, 0},   {7, 3, 0},    {-12, -2, 0}, {10, -2, 0},   {-2, -13, 0},
+                     {-10, -15, 0}, {8, -10, 0}, {5, -25, 0},  {12, -22, 0},  {-11, -22, 0}};
+    RockPosition4 = {{-3, 10, 0},  {3, 12, 0},   {8, 24, 0},   {-8, 16, 0},   {3, 24, 0},
+                     {-6, 28, 0},  {14, 13, 0},  {-10, 2, 0},  {-12, 11, 0},  {9, -13, 0},
+                     {1, -5, 0},   {11, 3, 0},   {-11, -6, 0}, {-6, -9, 0},   {-7, -20, 0},
+                     {-15, -22, 0}, {0, -10, 0}, {12, -27, 0}, {14, -14, 0},  {-15, -20, 0}};
+    authoredRockTables_ = {RockPosition1, RockPosition2, RockPosition3, RockPosition4};
+    startGame();
+}
+
+void Settings::startGame() {
+    createLevel();
+    setRock();
+    instantiateCars();
+    setFlags();
+
+    if (engine::Prefs* prefs = world().prefs()) {
+        if (prefs->getInt(kHighScoreKey, 0) == 0) prefs->setInt(kHighScoreKey, kDefaultHighScore);
+        HighScores = prefs->getInt(kHighScoreKey, kDefaultHighScore);
+    } else {
+        HighScores = kDefaultHighScore;
+    }
+    updateLivesImages();
+    writeRoundText();
+    beginRound();
+}
+
+void Settings::beginRound() {
+    if (!isChallengingStage(Round)) {
+        if (sounds()) sounds()->PlaySound("mainMusic");
+        isGameStart = true;
+        return;
+    }
+    // The banner routine starts the stage when it has finished.
+    if (UI* ui = UI::control.get(); ui && ui->MsgChalleng) {
+        ui->MsgChalleng->setActive(true);
+        if (auto* banner = ui->MsgChalleng->getComponent<showChallengeStage>()) banner->showMessage();
+    }
+    if (sounds()) sounds()->PlaySound("challengingStageStart");
+}
+
+void Settings::update() {
+    if (Fuel > 0 && isGameStart) {
+        Fuel += time().deltaTime * -kFuelPerSecond;
+        if (Fuel > kLowFuelLow && Fuel < kLowFuelHigh && sounds()) sounds()->PlaySound("emptyFuel");
+    }
+    if (startLevelCompleted) {
+        if (sounds()) {
+            sounds()->StopSound(isChallengingStage(Round) ? "challengingStageMainMusic" : "mainMusic");
+            sounds()->PlaySound("roundClear");
+        }
+        startLevelCompleted = false;
+        startRoutine(countBonusLevelCompleted());
+    }
+}
+
+void Settings::updateLivesImages() {
+    const int n = std::min<int>(kLifeIcons, static_cast<int>(CarLivesImages.size()));
+    for (int i = 0; i < n; ++i)
+        if (CarLivesImages[i]) CarLivesImages[i]->setActive(true);
+    for (int i = n - 1; i >= 0; --i)
+        if (i >= Lives - 1 && CarLivesImages[i]) CarLivesImages[i]->setActive(false);
+}
+
+void Settings::exit() {
+    world().setTimeScale(1);
+    world().loadScene("Start");
+}
+
+std::string Settings::roundText(int round) {
+    return (round <= 9 ? "ROUND  " : "ROUND ") + std::to_string(round);
+}
+
+void Settings::writeRoundText() {
+    if (UI* ui = UI::control.get(); ui && ui->RoundText) ui->RoundText->text = roundText(Round);
+}
+
+void Settings::clearPressFlags() {
+    if (UI* ui = UI::control.get()) {
+        ui->isPressRight = false;
+        ui->isPressLeft = false;
+        ui->isPressUp = false;
+        ui->isPressDown = false;
+    }
+}
+
+}  // namespace flagrunner

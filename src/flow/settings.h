@@ -1,0 +1,117 @@
+#pragma once
+// Settings: the play scene's game controller. It owns the state of a game in progress (round,
+// fuel, lives, score, high score, the switches that gate play), the position tables each round
+// is laid out from, and the sequences that start, restart and advance rounds.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
+#include "engine/core/tilemap.h"
+
+namespace flagrunner {
+
+using engine::Vec3;
+
+class Settings : public engine::Component {
+public:
+    static inline engine::Ref<Settings> control;
+
+    // Game state, in the order the game declares it.
+    int Round = 1;
+    float Fuel = 240;
+    int Lives = 3;
+    int Scores = 0;
+    int preScores = 0;
+    int HighScores = 0;
+    bool startLevelCompleted = false;
+    int totalFlags = 0;
+    bool IsFromGame = false;
+    bool isGameStart = false;
+    bool isRedCarMove = false;
+    bool isBonusTime = false;
+
+    // Templates, by resource path.
+    std::string Bang = "Prefabs/Bang";
+    std::string Car = "Prefabs/Car";
+    std::string RedCar = "Prefabs/RedCar";
+    std::string RedCarBonus = "Prefabs/RedCarBonus";
+
+    // Radar markers.
+    std::array<engine::Ref<engine::GameObject>, 8> map;  // map1 .. map8
+    engine::Ref<engine::GameObject> mapS, mapL, mapCar;
+    std::array<engine::Ref<engine::GameObject>, 5> mapRedCar;  // mapRedCar1 .. mapRedCar5
+    // Spare-car icons; the first six are used.
+    std::vector<engine::Ref<engine::GameObject>> CarLivesImages;
+
+    std::vector<Vec3> CarsPosition;
+    std::vector<Vec3> RockPosition1, RockPosition2, RockPosition3, RockPosition4;
+    std::vector<Vec3> CurrentRocksPosition;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    void startGame();
+    void updateLivesImages();
+    void exit();
+
+    // Crashes, restarts and game over.
+    void die(engine::GameObject* obj);
+    void dieBonus(engine::GameObject* obj);
+    engine::Routine reset();
+    engine::Routine resetBonus();
+    engine::Routine gameOver();
+
+    // Scoring and the fuel counts.
+    void checkScores();
+    void saveScores();
+    engine::Routine countBonus();
+    engine::Routine countBonusLevelCompleted();
+
+    // Level construction.
+    void setRock();
+    void setFlags();
+
+    // The round text for a round number: "ROUND  9", "ROUND 10".
+    static std::string roundText(int round);
+    static bool isChallengingStage(int round) { return round % 4 == 0; }
+    // The maze of a round, "Levels/Level-p1" … "Levels/Level-g4".
+    static std::string levelPath(int round);
+    static int rockCount(int round);
+    static int redCarCount(int round);
+
+    engine::Tilemap* wallTilemap() const { return tilemap.get(); }
+    const std::vector<Vec3>& flagCandidates() const { return AllPositionsList; }
+
+    // Called by the banner when it has finished: the challenging stage begins.
+    void beginChallengingStage();
+
+private:
+    void createLevel();
+    void instantiateCars();
+    void cleanObjects();
+    void cleanFlags();
+    void resetMaps();
+    void layOutRound();
+    std::vector<Vec3>& rockTableFor(int round);
+    void seedFromClock();
+    void beginRound();
+    void playRoundMusic();
+    void writeRoundText();
+    void clearPressFlags();
+    int flagsLeft() const;
+
+    std::array<std::vector<Vec3>, 4> authoredRockTables_;
+
+    engine::BoundsInt Bounds;
+    std::vector<const engine::Tile*> TileArray;
+    engine::Ref<engine::Tilemap> tilemap;
+    std::vector<Vec3> AllPositionsList;
+};
+
+}  // namespace flagrunner

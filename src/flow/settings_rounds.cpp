@@ -1,0 +1,217 @@
+// Crashes, restarts, game over, scoring and the two fuel counts.
+#include "controls/ui.h"
+#include "engine/core/prefs.h"
+#include "engine/core/world.h"
+#include "flow/settings.h"
+#include "player/move.h"
+#include "presentation/sound_manager.h"
+
+namespace flagrunner {
+
+namespace {
+constexpr float kFullTank = 240;
+constexpr float kCrashPause = 3.0f;
+constexpr float kLayoutPause = 0.01f;
+constexpr float kGameOverPanelPause = 2.0f;
+constexpr float kGameOverAdPause = 1.0f;
+constexpr float kCountStep = 0.002f;
+constexpr float kCountTail = 0.5f;
+constexpr float kRoundClearLead = 1.0f;
+constexpr float kRoundClearTail = 2.0f;
+constexpr int kPointsPerFuelUnit = 10;
+constexpr int kExtraLifeEvery = 20000;
+constexpr int kExtraLifeWindowStart = 17000;
+constexpr int kExtraLifeWindowEnd = 3000;
+constexpr int kMaxLivesForAward = 5;
+const char* const kHighScoreKey = "HighScores";
+
+void play(const char* name) {
+    if (auto* s = SoundManager::control.get()) s->PlaySound(name);
+}
+void stop(const char* name) {
+    if (auto* s = SoundManager::control.get()) s->StopSound(name);
+}
+}  // namespace
+
+// --- Crashes -------------------------------------------------------------------------------
+
+void Settings::die(engine::GameObject* obj) {
+    engine::GameObject* car = world().find("Car");
+    isGameStart = false;
+    const Vec3 at = obj ? obj->position() : (car ? car->position() : Vec3{});
+    world().destroy(obj);
+    world().destroy(car);
+    world().instantiate(Bang, at);
+    --Lives;
+    startRoutine(Lives >= 1 ? reset() : gameOver());
+}
+
+void Settings::dieBonus(engine::GameObject* obj) {
+    engine::GameObject* car = world().find("Car");
+    isGameStart = false;
+    const Vec3 at = car ? car->position() : (obj ? obj->position() : Vec3{});
+    world().destroy(obj);
+    world().destroy(car);
+    world().instantiate(Bang, at);
+    startRoutine(resetBonus());
+}
+
+engine::Routine Settings::reset() {
+    co_await engine::WaitForSeconds{kCrashPause};
+    updateLivesImages();
+    cleanObjects();
+    // A car destroyed in the frame in which it took the last flag never got to report the
+    // round as cleared; without this the next car would find nothing to take.
+    if (flagsLeft() == 0) {
+        startLevelCompleted = true;
+        co_return;
+    }
+    co_await engine::WaitForSeconds{kLayoutPause};
+    instantiateCars();
+    Fuel = kFullTank;
+    clearPressFlags();
+    playRoundMusic();
+    isGameStart = true;
+}
+
+engine::Routine Settings::resetBonus() {
+    co_await engine::WaitForSeconds{kCrashPause};
+    ++Round;
+    cleanObjects();
+    cleanFlags();
+    co_await engine::WaitForSeconds{kLayoutPause};
+    layOutRound();
+    co_await engine::WaitForSeconds{kLayoutPause};
+    Fuel = kFullTank;
+    clearPressFlags();
+    writeRoundText();
+    resetMaps();
+    playRoundMusic();
+    isGameStart = true;
+}
+
+engine::Routine Settings::gameOver() {
+    co_await engine::WaitForSeconds{kCrashPause};
+    if (UI* ui = UI::control.get(); ui && ui->MsgGameOver) ui->MsgGameOver->setActive(true);
+    co_await engine::WaitForSeconds{kGameOverPanelPause};
+    co_await engine::WaitForSeconds{kGameOverAdPause};
+    world().loadScene("Start");
+}
+
+void Settings::cleanObjects() {
+    for (const char* tag : {"Car", "RedCar", "Bang", "Fart"})
+        for (engine::GameObject* o : world().findAllWithTag(tag)) world().destroy(o);
+}
+
+void Settings::cleanFlags() {
+    for (engine::GameObject* o : world().findAllWithTag("Flag")) world().destroy(o);
+    world().destroy(world().findWithTag("FlagL"));
+    world().destroy(world().findWithTag("FlagS"));
+}
+
+void Settings::resetMaps() {
+    auto show = [](engine::Ref<engine::GameObject>& marker) {
+        if (marker) marker->setActive(true);
+    };
+    for (auto& m : map) show(m);
+    show(mapS);
+    show(mapL);
+    show(mapCar);
+    for (auto& m : mapRedCar) show(m);
+}
+
+int Settings::flagsLeft() const {
+    return static_cast<int>(world().findAllWithTag("Flag").size()) +
+           (world().findWithTag("FlagS") ? 1 : 0) + (world().findWithTag("FlagL") ? 1 : 0);
+}
+
+void Settings::playRoundMusic() {
+    play(isChallengingStage(Round) ? "challengingStageMainMusic" : "mainMusic");
+}
+
+void Settings::beginChallengingStage() {
+    play("challengingStageMainMusic");
+    isGameStart = true;
+}
+
+// --- Scoring -------------------------------------------------------------------------------
+
+void Settings::checkScores() {
+    if (Scores >= HighScores) HighScores = Scores;
+    const bool startedInWindow = preScores % kExtraLifeEvery > kExtraLifeWindowStart;
+    const bool endedInWindow = Scores % kExtraLifeEvery < kExtraLifeWindowEnd;
+    const bool crossed = Scores / kExtraLifeEvery != preScores / kExtraLifeEvery;
+    if (startedInWindow && endedInWindow && crossed && Lives <= kMaxLivesForAward) {
+        play("extendSound");
+        ++Lives;
+        updateLivesImages();
+    }
+    preScores = Scores;
+}
+
+void Settings::saveScores() {
+    if (engine::Prefs* prefs = world().prefs()) {
+        if (!prefs->setInt(kHighScoreKey, HighScores))
+            world().log().error("could not store the high score in ", prefs->path());
+    }
+}
+
+engine::Routine Settings::countBonus() {
+    isBonusTime = true;
+    const float originalFuelValue = Fuel;
+    isGameStart = false;
+    const int FuelValue = static_cast<int>(Fuel);
+    if (FuelValue != 0) {
+        play("fuelBonus");
+        for (int i = FuelValue; i >= 0; --i) {
+            Scores += kPointsPerFuelUnit;
+            checkScores();
+            Fuel -= 1;
+            co_await engine::WaitForSeconds{kCountStep};
+        }
+        co_await engine::WaitForSeconds{kCountTail};
+        stop("fuelBonus");
+    }
+    saveScores();
+    isBonusTime = false;
+    Fuel = originalFuelValue;
+    isGameStart = true;
+}
+
+engine::Routine Settings::countBonusLevelCompleted() {
+    isBonusTime = true;
+    isGameStart = false;
+    co_await engine::WaitForSeconds{kRoundClearLead};
+    const int FuelValue = static_cast<int>(Fuel);
+    if (FuelValue == 0) {
+        saveScores();
+        isBonusTime = false;
+        co_await engine::WaitForSeconds{kRoundClearTail};
+    } else {
+        play("fuelBonus");
+        for (int i = FuelValue; i >= 0; --i) {
+            Scores += kPointsPerFuelUnit;
+            checkScores();
+            Fuel -= 1;
+            co_await engine::WaitForSeconds{kCountStep};
+        }
+        co_await engine::WaitForSeconds{kCountTail};
+        stop("fuelBonus");
+        saveScores();
+        isBonusTime = false;
+        co_await engine::WaitForSeconds{kRoundClearTail};
+    }
+    ++Round;
+    if (UI* ui = UI::control.get(); ui && ui->MsgWin) ui->MsgWin->setActive(false);
+    cleanObjects();
+    co_await engine::WaitForSeconds{kLayoutPause};
+    layOutRound();
+    co_await engine::WaitForSeconds{kLayoutPause};
+    Fuel = kFullTank;
+    clearPressFlags();
+    writeRoundText();
+    resetMaps();
+    beginRound();
+}
+
+}  // namespace flagrunner

@@ -1,0 +1,47 @@
+// flagrunner: parses the command line, opens the window (or runs headless) and runs the game.
+#include <cstdio>
+#include <string>
+
+#include "engine/app/app.h"
+#include "engine/app/command_line.h"
+#include "engine/assets/level_loader.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+constexpr int kExitError = 1;
+constexpr int kExitUsage = 2;
+constexpr const char* kProgram = "flagrunner";
+constexpr const char* kWallTag = "Wall";  // the maze's wall layer, which the cars' casts hit
+
+int report(const engine::App& app) {
+    if (!app.errorLogged()) std::fprintf(stderr, "%s: %s\n", kProgram, app.error().c_str());
+    return kExitError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const engine::CommandLine cl = engine::parseCommandLine(argc, argv);
+    switch (cl.action) {
+        case engine::CommandLine::Action::Help:
+            std::fputs(engine::usageText(kProgram).c_str(), stdout);
+            return 0;
+        case engine::CommandLine::Action::Version:
+            std::printf("%s %s\n", kProgram, FLAGRUNNER_VERSION);
+            return 0;
+        case engine::CommandLine::Action::Error:
+            std::fprintf(stderr, "%s: %s\n%s", kProgram, cl.error.c_str(),
+                         engine::usageText(kProgram).c_str());
+            return kExitUsage;
+        case engine::CommandLine::Action::Run:
+            break;
+    }
+
+    engine::App app(cl.options);
+    if (!app.open()) return report(app);
+    engine::addLevelResolver(app.world(), app.assets(), kWallTag);
+    registerScenes(app.world());
+    if (app.run() != 0) return report(app);
+    return 0;
+}

@@ -1,0 +1,240 @@
+#include "scenes/game_scene.h"
+
+#include <string>
+
+#include "controls/ui.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "flow/settings.h"
+#include "presentation/hud.h"
+#include "presentation/show_challenge_stage.h"
+#include "presentation/sound_manager.h"
+#include "scenes/prefabs.h"
+#include "scenes/ui_builder.h"
+
+namespace flagrunner {
+
+namespace {
+using engine::Vec2;
+using ui::Place;
+
+// The maze view fills the canvas left of the HUD panel.
+constexpr float kHudWidth = 420;
+constexpr float kMazeViewWidth = 1920 - kHudWidth;
+constexpr float kUnitsPerCell = 64;  // 32-pixel art at a whole 2x on the 1080-unit canvas
+constexpr float kCameraHalfHeight = 1080 / kUnitsPerCell / 2;
+constexpr engine::Color kMazeBackground{0.05f, 0.05f, 0.08f, 1};
+
+constexpr float kRadarUnitsPerCell = 8;
+constexpr engine::Color kRadarBack{0.16f, 0.24f, 0.55f, 1};
+constexpr engine::Color kMarkerFlag{1, 0.92f, 0.1f, 1};
+constexpr engine::Color kMarkerSpecial{1, 0.35f, 0.85f, 1};
+constexpr engine::Color kMarkerLucky{0.35f, 1, 0.45f, 1};
+constexpr engine::Color kMarkerRedCar{1, 0.2f, 0.15f, 1};
+constexpr engine::Color kMarkerCar{1, 1, 1, 1};
+
+struct SoundSpec {
+    const char* name;
+    bool loop;
+    float volume;
+};
+constexpr SoundSpec kSounds[] = {
+    {"roundClear", false, 1},         {"roundStart", false, 1},
+    {"smokeScreen", false, 0.9f},     {"normalFlagGet", false, 1},
+    {"specialFlagGet", false, 1},     {"fuelBonus", true, 0.8f},
+    {"challengingStageStart", false, 1}, {"challengingStageMainMusic", true, 0.7f},
+    {"mainMusic", true, 0.7f},        {"extendSound", false, 1},
+    {"emptyFuel", false, 1},          {"carCrash", false, 1},
+    {"highScore", false, 1},          {"serviceSwitch", false, 1}};
+
+engine::AudioSource*& slotFor(SoundManager& m, std::string_view name) {
+    engine::AudioSource** slots[] = {&m.roundClear,     &m.roundStart,  &m.smokeScreen,
+                                     &m.normalFlagGet,  &m.specialFlagGet, &m.fuelBonus,
+                                     &m.challengingStageStart, &m.challengingStageMainMusic,
+                                     &m.mainMusic,      &m.extendSound, &m.emptyFuel,
+                                     &m.carCrash,       &m.highScore,   &m.serviceSwitch};
+    for (std::size_t i = 0; i < SoundManager::kNames.size(); ++i)
+        if (SoundManager::kNames[i] == name) return *slots[i];
+    return *slots[0];
+}
+
+void buildSounds(engine::World& w) {
+    engine::GameObject& root = w.createObject("SoundManager");
+    auto& manager = root.addComponent<SoundManager>();
+    engine::AudioSystem* audio = w.service<engine::AudioSystem>();
+    for (const SoundSpec& s : kSounds) {
+        engine::GameObject& o = w.createObject(s.name, &root);
+        auto& source = o.addComponent<engine::AudioSource>();
+        source.clip = audio ? audio->clip(std::string("Sounds/") + s.name) : nullptr;
+        source.loop = s.loop;
+        source.volume = s.volume;
+        slotFor(manager, s.name) = &source;
+    }
+}
+
+void buildCamera(engine::World& w) {
+    engine::GameObject& o = w.createObject("Main Camera");
+    o.setPosition({0, -22, -10});
+    auto& cam = o.addComponent<engine::Camera>();
+    cam.orthographicSize = kCameraHalfHeight;
+    cam.viewport = {0, 0, kMazeViewWidth, 1080};
+    cam.backgroundColor = kMazeBackground;
+    o.addComponent<cameraPos>();
+}
+
+engine::Image& marker(engine::World& w, engine::GameObject* radar, const std::string& target,
+                      const char* picture, engine::Color tint) {
+    engine::Image& m = ui::picture(w, "map " + target, radar, Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {}},
+                                   std::string("Sprites/") + picture, 1);
+    m.color = tint;
+    m.raycastTarget = false;
+    m.gameObject().addComponent<map>().targetName = target;
+    return m;
+}
+
+void buildHud(engine::World& w, engine::GameObject* canvas, Settings& settings, UI& input) {
+    engine::GameObject& hud =
+        ui::panel(w, "HUD", canvas, Place{{1, 0.5f}, {1, 0.5f}, {0, 0}, {kHudWidth, 1080}}, ui::kPanel)
+            .gameObject();
+    auto top = [](float y) { return Place{{0.5f, 1}, {0.5f, 1}, {0, -y}, {380, 40}}; };
+    ui::text(w, "HighScoreLabel", &hud, top(28), "HI-SCORE", 32, ui::kRed);
+    input.HighScore = &ui::text(w, "HighScore", &hud, top(72), "0", 40, ui::kWhite);
+    ui::text(w, "ScoreLabel", &hud, top(130), "SCORE", 32, ui::kCyan);
+    input.Score = &ui::text(w, "Score", &hud, top(174), "0", 40, ui::kWhite);
+    input.RoundText = &ui::text(w, "RoundText", &hud, top(236), Settings::roundText(1), 40, ui::kYellow);
+
+    // Fuel gauge: the bar is one unit wide per unit of fuel and shrinks toward its left end.
+    engine::GameObject& gauge = ui::node(w, "FuelGauge", &hud, Place{{0.5f, 1}, {0.5f, 1}, {0, -300}, {260, 36}});
+    gauge.getComponent<engine::RectTransform>()->localScale = {1.4f, 1.4f};
+    ui::image(w, "FuelFrame", &gauge, Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {260, 36}}, "UI/FuelFrame");
+    engine::Image& bar = ui::image(w, "FuelBar", &gauge, Place{{0, 0.5f}, {0, 0.5f}, {10, 0}, {240, 24}},
+                                   "UI/FuelBar", kFuelYellow);
+    bar.gameObject().addComponent<FuelBar>();
+    ui::text(w, "FuelLabel", &hud, Place{{0.5f, 1}, {0.5f, 1}, {0, -352}, {380, 30}}, "FUEL", 24, ui::kYellow);
+
+    // Spare cars.
+    for (int i = 0; i < 6; ++i) {
+        engine::Image& icon = ui::picture(w, "Life" + std::to_string(i), &hud,
+                                          Place{{0.5f, 1}, {0.5f, 1}, {-150.0f + 60.0f * i, -410}, {}},
+                                          "Sprites/SpareCar", 2);
+        icon.raycastTarget = false;
+        settings.CarLivesImages.push_back(icon.gameObject().ref());
+    }
+
+    // Radar: eight units per maze cell, its local origin on the world origin.
+    const float width = 32 * kRadarUnitsPerCell + 16, height = 56 * kRadarUnitsPerCell + 16;
+    const Vec2 origin{(15.5f * kRadarUnitsPerCell + 8) / width, (27.5f * kRadarUnitsPerCell + 8) / height};
+    engine::Image& radar = ui::image(w, "Radar", &hud, Place{{0.5f, 0}, {0.5f, 0}, {0, 36}, {width, height}},
+                                     "", kRadarBack);
+    radar.gameObject().getComponent<engine::RectTransform>()->setPivot(origin, true);
+    engine::GameObject* r = &radar.gameObject();
+    for (int n = 1; n <= 8; ++n)
+        settings.map[static_cast<std::size_t>(n - 1)] =
+            marker(w, r, "Flag" + std::to_string(n), "MarkerFlag", kMarkerFlag).gameObject().ref();
+    engine::Image& special = marker(w, r, "FlagS", "MarkerFlag", kMarkerSpecial);
+    special.gameObject().addComponent<flashSFlag>();
+    settings.mapS = special.gameObject().ref();
+    settings.mapL = marker(w, r, "FlagL", "MarkerFlag", kMarkerLucky).gameObject().ref();
+    for (int n = 1; n <= 5; ++n)
+        settings.mapRedCar[static_cast<std::size_t>(n - 1)] =
+            marker(w, r, "RedCar" + std::to_string(n), "MarkerRedCar", kMarkerRedCar).gameObject().ref();
+    engine::Image& player = marker(w, r, "Car", "MarkerCar", kMarkerCar);
+    player.gameObject().addComponent<flashCar>();
+    settings.mapCar = player.gameObject().ref();
+}
+
+void buildControls(engine::World& w, engine::GameObject* canvas, UI& input) {
+    engine::GameObject& pad = ui::node(w, "ControlPad", canvas, Place{{0, 0}, {0, 0}, {30, 30}, {300, 300}});
+    input.ControlPad = &pad;
+    struct PadButton {
+        const char* name;
+        Vec2 at;
+        void (UI::*down)();
+        void (UI::*up)();
+    };
+    const PadButton buttons[] = {{"PadUp", {150, 250}, &UI::UpButtonDown, &UI::UpButtonUp},
+                                 {"PadDown", {150, 50}, &UI::DownButtonDown, &UI::DownButtonUp},
+                                 {"PadLeft", {50, 150}, &UI::LeftButtonDown, &UI::LeftButtonUp},
+                                 {"PadRight", {250, 150}, &UI::RightButtonDown, &UI::RightButtonUp}};
+    for (const PadButton& b : buttons) {
+        engine::Button& button = ui::button(w, b.name, &pad, Place{{0, 0}, {0.5f, 0.5f}, b.at, {100, 100}},
+                                            std::string("UI/") + b.name, true);
+        UI* target = &input;
+        auto down = b.down, up = b.up;
+        button.onPress.add([target, down] { (target->*down)(); });
+        button.onRelease.add([target, up] { (target->*up)(); });
+    }
+    engine::Button& smoke = ui::button(
+        w, "SmokeButton", canvas, Place{{0, 0}, {1, 0}, {kMazeViewWidth - 40, 40}, {170, 170}}, "UI/SmokeButton", true);
+    smoke.onPress.add([&input] { input.FartButtonDown(); });
+    smoke.onRelease.add([&input] { input.FartButtonUp(); });
+}
+
+engine::GameObject& messagePanel(engine::World& w, engine::GameObject* canvas, const std::string& name,
+                                 const std::string& title, engine::Color color) {
+    engine::GameObject& p =
+        ui::panel(w, name, canvas, Place{{0, 0.5f}, {0.5f, 0.5f}, {kMazeViewWidth / 2, 120}, {760, 180}}, ui::kPanel)
+            .gameObject();
+    ui::text(w, name + "Text", &p, Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {700, 80}}, title, 72, color);
+    p.setActive(false);
+    return p;
+}
+
+engine::GameObject& challengeBanner(engine::World& w, engine::GameObject* canvas) {
+    engine::GameObject& p =
+        ui::panel(w, "MsgChalleng", canvas, Place{{0, 0.5f}, {0.5f, 0.5f}, {kMazeViewWidth / 2, 60}, {1000, 640}}, ui::kPanel)
+            .gameObject();
+    auto& banner = p.addComponent<showChallengeStage>();
+    auto line = [&](const char* name, float y, float size, engine::Color c, float x = 0, int align = 0) {
+        return &ui::text(w, name, &p, Place{{0.5f, 1}, {0.5f, 1}, {x, -y}, {900, size}}, "", size, c, align);
+    };
+    banner.text00 = line("text00", 60, 64, ui::kYellow);
+    banner.text0 = line("text0", 150, 48, ui::kWhite);
+    banner.image1 = &ui::picture(w, "image1", &p, Place{{0.5f, 1}, {0.5f, 0.5f}, {-150, -280}, {}}, "Sprites/BannerRock", 1.5f)
+                         .gameObject();
+    banner.text1 = &ui::text(w, "text1", &p, Place{{0.5f, 1}, {0, 0.5f}, {-70, -280}, {300, 48}}, "", 48, ui::kWhite, -1);
+    banner.image2 = &ui::picture(w, "image2", &p, Place{{0.5f, 1}, {0.5f, 0.5f}, {-150, -390}, {}}, "Sprites/BannerRedCar", 1.5f)
+                         .gameObject();
+    banner.text2 = &ui::text(w, "text2", &p, Place{{0.5f, 1}, {0, 0.5f}, {-70, -390}, {300, 48}}, "", 48, ui::kWhite, -1);
+    banner.text3 = line("text3", 490, 40, ui::kCyan);
+    banner.text4 = line("text4", 550, 40, ui::kCyan);
+    banner.cleanMessage();
+    p.setActive(false);
+    return p;
+}
+
+void buildGame(engine::World& w) {
+    buildCamera(w);
+    buildSounds(w);
+
+    engine::GameObject& canvasObject = ui::node(w, "Canvas", nullptr, Place{});
+    canvasObject.addComponent<engine::Canvas>();
+    engine::GameObject* canvas = &canvasObject;
+
+    engine::GameObject& inputObject = w.createObject("UI");
+    UI& input = inputObject.addComponent<UI>();
+
+    engine::GameObject& controller = w.createObject("GameController");
+    Settings& settings = controller.addComponent<Settings>();
+
+    buildHud(w, canvas, settings, input);
+    buildControls(w, canvas, input);
+    input.MsgWin = &messagePanel(w, canvas, "MsgWin", "ROUND CLEAR!", ui::kYellow);
+    input.MsgGameOver = &messagePanel(w, canvas, "MsgGameOver", "GAME OVER", ui::kRed);
+    input.MsgChalleng = &challengeBanner(w, canvas);
+}
+}  // namespace
+
+void registerGameScene(engine::World& world) {
+    registerPrefabs(world);
+    world.registerScene("Game", engine::SceneDef{{}, buildGame});
+}
+
+}  // namespace flagrunner

@@ -1,0 +1,13 @@
+#pragma once
+// The play scene "Game": the camera, the game controller, the sound manager, and the interface
+// (HUD with radar, on-screen controls, message panels, settings menu).
+
+namespace engine {
+class World;
+}
+
+namespace flagrunner {
+
+void registerGameScene(engine::World& world);
+
+}  // namespace flagrunner

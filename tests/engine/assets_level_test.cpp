@@ -1,0 +1,137 @@
+// Levels: TMX maps built into object trees with tilemaps, renderers and the wall collider.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/assets/assets.h"
+#include "engine/assets/level_loader.h"
+#include "engine/assets_fixtures.h"
+#include "engine/core/tilemap.h"
+#include "engine/core/world.h"
+#include "engine/physics/body_components.h"
+#include "engine/render/map_background.h"
+#include "engine/render/tilemap_renderer.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Vec3 kLevelPlace{0.5f, 0.5f, 0};
+
+class LevelTest : public ::testing::Test {
+  protected:
+    LevelTest() {
+        world.log().setPrintNothing();
+        world.log().startCapture();
+        assets = &world.setService<Assets>(
+            std::make_shared<Assets>(fixtures::frontendAssets(), &world.log()));
+        addLevelResolver(world, *assets, "Wall");
+    }
+    // The world point at the centre of cell (i, j) of a level's block.
+    static Vec2 cellCentre(int i, int j) { return {float(i - 22), float(j - 32)}; }
+
+    World world;
+    Assets* assets = nullptr;
+};
+
+TEST_F(LevelTest, LayersBecomeTilemapsWithRowsFlippedAndTheFirstCollides) {
+    GameObject* root = world.instantiate("Levels/Tiny", kLevelPlace);
+    ASSERT_NE(root, nullptr) << world.lastError();
+    EXPECT_EQ(root->name, "Tiny");
+    ASSERT_EQ(root->children().size(), 2u);
+    GameObject& walls = *root->children()[0];
+    GameObject& deco = *root->children()[1];
+    EXPECT_EQ(walls.name, "Walls");
+    EXPECT_EQ(walls.tag, "Wall");
+    EXPECT_EQ(deco.tag, "");
+    EXPECT_NE(walls.getComponent<TilemapCollider>(), nullptr);
+    EXPECT_EQ(deco.getComponent<TilemapCollider>(), nullptr);
+    EXPECT_NE(walls.getComponent<TilemapRenderer>(), nullptr);
+    EXPECT_NE(deco.getComponent<TilemapRenderer>(), nullptr);
+
+    const Tilemap* map = walls.getComponent<Tilemap>();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->cellBounds().origin, (Vec3Int{-23, -33, 0}));
+    EXPECT_EQ(map->cellBounds().size, (Vec3Int{5, 4, 1}));
+    EXPECT_EQ(map->sheet.imagePath, "Tiles/tiny");
+    EXPECT_EQ(map->sheet.tileWidth, 4);
+    EXPECT_EQ(map->sheet.columns, 2);
+    EXPECT_EQ(map->drawOrder, 0);
+    EXPECT_EQ(deco.getComponent<Tilemap>()->drawOrder, 1);
+
+    // File row r is block row 3 - r; tile ids are gid - firstgid.
+    struct Cell {
+        int i, j;
+        int id;  // -1: empty
+    };
+    const Cell cells[] = {{0, 3, 0}, {4, 0, 3}, {2, 1, 1}, {1, 1, -1}, {2, 2, -1}, {0, 0, 0}};
+    for (const Cell& c : cells) {
+        SCOPED_TRACE(testing::Message() << "cell " << c.i << "," << c.j);
+        const Tile* t = map->tileAt(c.i, c.j);
+        if (c.id < 0) {
+            EXPECT_EQ(t, nullptr);
+        } else {
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->id, static_cast<std::uint32_t>(c.id));
+        }
+    }
+    const Tilemap* decoMap = deco.getComponent<Tilemap>();
+    ASSERT_NE(decoMap->tileAt(1, 2), nullptr);
+    EXPECT_EQ(decoMap->tileAt(1, 2)->id, 2u);
+    EXPECT_EQ(decoMap->tileAt(1, 1), nullptr);
+
+    const MapBackground* bg = root->getComponent<MapBackground>();
+    ASSERT_NE(bg, nullptr);
+    EXPECT_NEAR(bg->color.r, 0x10 / 255.0f, 1e-6);
+    EXPECT_NEAR(bg->color.b, 0x30 / 255.0f, 1e-6);
+    EXPECT_EQ(bg->area.x, -23);
+    EXPECT_EQ(bg->area.w, 5);
+
+    EXPECT_EQ(assets->tmxMap("Levels/Tiny"), assets->tmxMap("Levels/Tiny")) << "parsed once";
+    EXPECT_TRUE(world.log().captured().empty());
+}
+
+TEST_F(LevelTest, CastsHitTheWallCellsWhereTheMapDrawsThem) {
+    ASSERT_NE(world.instantiate("Levels/Tiny", kLevelPlace), nullptr) << world.lastError();
+    const Collider* wall = world.find("Walls")->getComponent<TilemapCollider>();
+
+    // From the open cell (1, 1) right into the wall tile at (2, 1).
+    auto hit = lineCast(world, cellCentre(1, 1), cellCentre(2, 1));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, wall);
+    EXPECT_EQ(hit->collider->tag(), "Wall");
+    EXPECT_NEAR(hit->distance, 0.5f, 1e-5);
+
+    // Along the open row (1..3, 2) nothing is in the way; one cell further is the ring.
+    EXPECT_FALSE(lineCast(world, cellCentre(1, 2), cellCentre(3, 2)).has_value());
+    auto ring = lineCast(world, cellCentre(3, 2), cellCentre(4, 2));
+    ASSERT_TRUE(ring.has_value());
+    EXPECT_EQ(ring->collider, wall);
+    // A cast starting inside the top-left ring tile reports it at once.
+    auto inside = lineCast(world, cellCentre(0, 3), cellCentre(1, 2));
+    ASSERT_TRUE(inside.has_value());
+    EXPECT_EQ(inside->distance, 0);
+}
+
+TEST_F(LevelTest, BadLevelsFailWithAnErrorAndOtherPathsPassThrough) {
+    struct Case {
+        const char* path;
+        const char* mustMention;
+    };
+    const Case cases[] = {
+        {"Levels/Nowhere", "Levels/Nowhere.tmx"},
+        {"Levels/Broken", "Broken.tmx"},
+        {"Levels/Mixed", "mixes the tile sets 'tiny' and 'second'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::size_t objects = world.objectCount();
+        EXPECT_EQ(world.instantiate(c.path), nullptr);
+        EXPECT_NE(world.lastError().find(c.mustMention), std::string::npos) << world.lastError();
+        EXPECT_EQ(world.objectCount(), objects) << "a failed level leaves nothing behind";
+    }
+    EXPECT_EQ(world.instantiate("Prefabs/Flag"), nullptr);
+    EXPECT_EQ(world.lastError(), "unknown template 'Prefabs/Flag'");
+}
+
+}  // namespace
