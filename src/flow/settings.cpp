@@ -94,6 +94,8 @@ void Settings::update() {
             sounds()->PlaySound("roundClear");
         }
         startLevelCompleted = false;
+        // The round-clear panel shows while the fuel is counted; the count hides it again.
+        if (UI* ui = UI::control.get(); ui && ui->MsgWin) ui->MsgWin->setActive(true);
         startRoutine(countBonusLevelCompleted());
     }
 }

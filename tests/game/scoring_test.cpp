@@ -140,11 +140,13 @@ TEST_P(RoundClear, CountsTheFuelThenLaysOutTheNextRound) {
     g.settings().startLevelCompleted = true;
     g.frames(1);
     EXPECT_FALSE(g.settings().startLevelCompleted) << "consumed at once";
+    EXPECT_TRUE(g.ui().MsgWin->activeSelf());
     EXPECT_TRUE(SoundManager::control->roundClear->isPlaying());
     EXPECT_FALSE(SoundManager::control->mainMusic->isPlaying());
     g.seconds(1.05f);
     EXPECT_EQ(SoundManager::control->fuelBonus->isPlaying(), c.countSound);
     ASSERT_TRUE(g.until([&] { return g.settings().Round == 2; }, 2000));
+    EXPECT_FALSE(g.ui().MsgWin->activeSelf());
     EXPECT_EQ(g.settings().Scores - before, c.points);
     EXPECT_EQ(g.prefs().getInt("HighScores"), std::max(2000, g.settings().Scores));
     ASSERT_TRUE(g.until([&] { return g.settings().isGameStart; }, 10));
