@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
 #include "flow/settings.h"
@@ -14,6 +15,27 @@ void UI::awake() {
     } else if (control.get() != this) {
         world().destroy(&gameObject());
     }
+}
+
+void UI::start() { checkSoundSetting(); }
+
+void UI::openSettingMenu() {
+    world().setTimeScale(0);
+    if (SettingMenu) SettingMenu->setActive(true);
+}
+
+void UI::closeSettingMenu() {
+    world().setTimeScale(1);
+    if (SettingMenu) SettingMenu->setActive(false);
+}
+
+void UI::clickSoundIcon() {
+    IsSoundOn = !IsSoundOn;
+    checkSoundSetting();
+}
+
+void UI::checkSoundSetting() {
+    if (auto* audio = world().service<engine::AudioSystem>()) audio->setListenerVolume(IsSoundOn ? 1.0f : 0.0f);
 }
 
 void UI::update() {

@@ -46,6 +46,15 @@ public:
     void RightButtonUp() { isPressRight = false; }
     void FartButtonDown() { isPressFart = true; }
     void FartButtonUp() { isPressFart = false; }
+
+    // The settings menu: opening it stops the game's time; closing it starts it again.
+    void openSettingMenu();
+    void closeSettingMenu();
+    bool isMenuOpen() const { return SettingMenu && SettingMenu->activeSelf(); }
+    // The sound switch: flips IsSoundOn and applies it to the listener volume.
+    void clickSoundIcon();
+    void checkSoundSetting();
+    void start() override;
 };
 
 }  // namespace flagrunner

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "controls/keyboard_controls.h"
 #include "controls/ui.h"
+#include "engine/assets/assets.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
@@ -13,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "flow/settings.h"
+#include "presentation/change_sound_icon.h"
 #include "presentation/hud.h"
 #include "presentation/show_challenge_stage.h"
 #include "presentation/sound_manager.h"
@@ -177,6 +180,37 @@ void buildControls(engine::World& w, engine::GameObject* canvas, UI& input) {
     smoke.onRelease.add([&input] { input.FartButtonUp(); });
 }
 
+void buildMenu(engine::World& w, engine::GameObject* canvas, UI& input, Settings& settings) {
+    engine::Button& open = ui::button(w, "MenuButton", canvas, Place{{0, 1}, {0, 1}, {24, -24}, {88, 88}},
+                                      "UI/Settings", false);
+    open.onClick.add([&input] { input.openSettingMenu(); });
+
+    engine::GameObject& menu =
+        ui::panel(w, "SettingMenu", canvas, Place{{0, 0.5f}, {0.5f, 0.5f}, {kMazeViewWidth / 2, 0}, {640, 560}}, ui::kPanel)
+            .gameObject();
+    input.SettingMenu = &menu;
+    ui::text(w, "MenuTitle", &menu, Place{{0.5f, 1}, {0.5f, 1}, {0, -40}, {560, 60}}, "PAUSED", 64, ui::kYellow);
+    ui::text(w, "SoundLabel", &menu, Place{{0.5f, 1}, {0, 0.5f}, {-220, -170}, {300, 40}}, "SOUND", 40, ui::kWhite, -1);
+    engine::Button& sound = ui::button(w, "SoundIcon", &menu, Place{{0.5f, 1}, {0.5f, 0.5f}, {160, -170}, {100, 100}},
+                                       "UI/SoundOn", false);
+    sound.gameObject().addComponent<changeSoundIcon>();
+    sound.onClick.add([&input] { input.clickSoundIcon(); });
+    auto labelled = [&](const char* name, const char* label, float y) -> engine::Button& {
+        engine::Image& img = ui::image(w, name, &menu, Place{{0.5f, 0}, {0.5f, 0}, {0, y}, {420, 96}}, "UI/Button");
+        img.type = engine::ImageType::Sliced;
+        img.border = {16, 16, 16, 16};
+        img.borderScale = 2;
+        auto& b = img.gameObject().addComponent<engine::Button>();
+        b.pressedSprite = ui::sprite(w, "UI/Button_pressed");
+        ui::text(w, std::string(name) + "Label", &img.gameObject(), Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {400, 48}},
+                 label, 44, ui::kWhite);
+        return b;
+    };
+    labelled("ResumeButton", "RESUME", 160).onClick.add([&input] { input.closeSettingMenu(); });
+    labelled("ExitButton", "EXIT", 40).onClick.add([&settings] { settings.exit(); });
+    menu.setActive(false);
+}
+
 engine::GameObject& messagePanel(engine::World& w, engine::GameObject* canvas, const std::string& name,
                                  const std::string& title, engine::Color color) {
     engine::GameObject& p =
@@ -229,12 +263,25 @@ void buildGame(engine::World& w) {
     input.MsgWin = &messagePanel(w, canvas, "MsgWin", "ROUND CLEAR!", ui::kYellow);
     input.MsgGameOver = &messagePanel(w, canvas, "MsgGameOver", "GAME OVER", ui::kRed);
     input.MsgChalleng = &challengeBanner(w, canvas);
+    buildMenu(w, canvas, input, settings);
+    inputObject.addComponent<KeyboardControls>();
 }
 }  // namespace
 
 void registerGameScene(engine::World& world) {
     registerPrefabs(world);
-    world.registerScene("Game", engine::SceneDef{{}, buildGame});
+    // Loading in steps lets the title screen's bar grow: the sixteen mazes, then the sounds.
+    engine::SceneDef def{{}, buildGame};
+    for (int round = 1; round <= 16; ++round) {
+        def.loadSteps.push_back([round](engine::World& w) {
+            if (auto* assets = w.service<engine::Assets>()) assets->tmxMap(Settings::levelPath(round));
+        });
+    }
+    def.loadSteps.push_back([](engine::World& w) {
+        if (auto* audio = w.service<engine::AudioSystem>())
+            for (const SoundSpec& s : kSounds) audio->clip(std::string("Sounds/") + s.name);
+    });
+    world.registerScene("Game", std::move(def));
 }
 
 }  // namespace flagrunner

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_system.h"
 #include "scenes/game_rates.h"
 #include "scenes/game_scene.h"
+#include "scenes/start_scene.h"
 
 namespace flagrunner::testing {
 
@@ -44,7 +45,7 @@ GameHarness::GameHarness(int round, std::int64_t clockTicks) {
     w.setService<engine::UiSystem>(std::make_shared<engine::UiSystem>());
     engine::addLevelResolver(w, assets, "Wall");
     registerGameScene(w);
-    if (!w.hasScene("Start")) w.registerScene("Start", {});
+    registerStartScene(w);
     w.loadScene("Game");
     settings().Round = round;
 }

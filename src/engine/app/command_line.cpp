@@ -35,7 +35,7 @@ std::string usageText(const std::string& program) {
            "  --headless          run without a window (offscreen video, no sound device)\n"
            "  --frames N          run N frames of game logic, then exit\n"
            "  --screenshot FILE   write the last frame drawn as a PNG file\n"
-           "  --scene NAME        the scene to open (default: Game)\n"
+           "  --scene NAME        the scene to open (default: Start)\n"
            "  --assets DIR        the assets folder\n"
            "  --data DIR          the folder for saved data (default: $FLAGRUNNER_DATA_DIR,\n"
            "                      else the user's preference folder)\n"

@@ -13,7 +13,7 @@ struct AppOptions {
     bool headless = false;       // no window: offscreen video, dummy audio, software drawing
     std::optional<long> frames;  // stop after this many logic frames
     std::string screenshot;      // write the last frame here as PNG
-    std::string scene = "Game";  // the scene to open
+    std::string scene = "Start";  // the scene to open
     std::string assetsDir;       // empty: found next to the executable or in the source tree
     std::string dataDir;         // empty: FLAGRUNNER_DATA_DIR, else the user's preference folder
     double logicRate = kDefaultLogicRate;

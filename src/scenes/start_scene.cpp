@@ -1,0 +1,78 @@
+#include "scenes/start_scene.h"
+
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/prefs.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "scenes/ui_builder.h"
+#include "shell/start_control.h"
+
+namespace flagrunner {
+
+namespace {
+using ui::Place;
+constexpr float kBackgroundScale = 4;  // 480 x 270 art on the 1920 x 1080 canvas
+constexpr float kBarWidth = 845;
+
+void buildStart(engine::World& w) {
+    engine::GameObject& camera = w.createObject("Main Camera");
+    camera.addComponent<engine::Camera>().backgroundColor = {0.03f, 0.03f, 0.08f, 1};
+
+    engine::GameObject& music = w.createObject("TitleMusic");
+    auto& source = music.addComponent<engine::AudioSource>();
+    if (auto* audio = w.service<engine::AudioSystem>()) source.clip = audio->clip("Sounds/titleMusic");
+    source.loop = true;
+    source.volume = 0.7f;
+    source.playOnAwake = true;
+
+    engine::GameObject& canvasObject = ui::node(w, "Canvas", nullptr, Place{});
+    canvasObject.addComponent<engine::Canvas>();
+    engine::GameObject* canvas = &canvasObject;
+    ui::picture(w, "Background", canvas, Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {}}, "Title/Background", kBackgroundScale)
+        .raycastTarget = false;
+    ui::picture(w, "Logo", canvas, Place{{0.5f, 1}, {0.5f, 1}, {0, -60}, {}}, "Title/Logo", 1.5f).raycastTarget = false;
+
+    const int best = w.prefs() ? w.prefs()->getInt("HighScores", 2000) : 2000;
+    ui::text(w, "HighScore", canvas, Place{{0.5f, 1}, {0.5f, 1}, {0, -390}, {900, 50}},
+             "HI-SCORE " + std::to_string(best > 0 ? best : 2000), 48, ui::kYellow);
+
+    engine::GameObject& controller = w.createObject("StartControl");
+    auto& start = controller.addComponent<StartControl>();
+
+    engine::Image& rock = ui::picture(w, "Rock", canvas, Place{{0.5f, 0}, {0.5f, 0}, {-560, 150}, {}}, "Title/TitleRock", 2);
+    rock.raycastTarget = false;
+    start.Rock = &rock.gameObject();
+
+    engine::Image& buttonImage = ui::image(w, "StartButton", canvas, Place{{0.5f, 0}, {0.5f, 0}, {0, 200}, {560, 130}}, "UI/Button");
+    buttonImage.type = engine::ImageType::Sliced;
+    buttonImage.border = {16, 16, 16, 16};
+    buttonImage.borderScale = 3;
+    auto& button = buttonImage.gameObject().addComponent<engine::Button>();
+    button.pressedSprite = ui::sprite(w, "UI/Button_pressed");
+    ui::text(w, "StartLabel", &buttonImage.gameObject(), Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {520, 64}}, "START",
+             64, ui::kWhite);
+    button.onClick.add([&start] { start.StartGame(); });
+
+    engine::Image& bar = ui::image(w, "StatusBar", canvas, Place{{0.5f, 0}, {0.5f, 0.5f}, {0, 90}, {kBarWidth + 24, 48}},
+                                   "UI/ProgressFrame");
+    bar.type = engine::ImageType::Sliced;
+    bar.border = {12, 12, 12, 12};
+    start.StatusBar = &bar.gameObject();
+    engine::Image& fill = ui::image(w, "StatusPrecess", &bar.gameObject(), Place{{0, 0.5f}, {0, 0.5f}, {12, 0}, {0, 24}},
+                                    "UI/ProgressFill", ui::kYellow);
+    start.StatusPrecess = &fill.gameObject();
+    bar.gameObject().setActive(false);
+}
+}  // namespace
+
+void registerStartScene(engine::World& world) { world.registerScene("Start", engine::SceneDef{{}, buildStart}); }
+
+}  // namespace flagrunner

@@ -1,0 +1,12 @@
+#pragma once
+// The title scene "Start": title art, the high score, the start button and the loading bar.
+
+namespace engine {
+class World;
+}
+
+namespace flagrunner {
+
+void registerStartScene(engine::World& world);
+
+}  // namespace flagrunner

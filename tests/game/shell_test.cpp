@@ -1,0 +1,106 @@
+// The title scene's start and loading bar, the settings menu's pause, and the keyboard.
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_system.h"
+#include "engine/input/input.h"
+#include "engine/ui/rect_transform.h"
+#include "game/game_harness.h"
+#include "scenes/start_scene.h"
+#include "shell/start_control.h"
+
+using namespace flagrunner;
+using flagrunner::testing::GameHarness;
+
+namespace {
+
+TEST(Title, StartShowsTheBarHidesTheRockAndLoadsTheGameBehindIt) {
+    GameHarness g(1);
+    g.world().loadScene("Start");
+    g.frames(1);
+    ASSERT_EQ(g.world().activeScene(), "Start");
+    auto* start = g.find("StartControl")->getComponent<StartControl>();
+    EXPECT_FALSE(start->StatusBar->activeSelf());
+    EXPECT_TRUE(start->Rock->activeSelf());
+    start->StartGame();
+    start->StartGame();  // a second press starts nothing more
+    EXPECT_TRUE(start->StatusBar->activeSelf());
+    EXPECT_FALSE(start->Rock->activeSelf());
+    auto* fill = start->StatusPrecess->getComponent<engine::RectTransform>();
+    float last = 0;
+    bool grew = false;
+    while (g.world().activeScene() == "Start") {
+        g.frames(1);
+        if (g.world().activeScene() != "Start") break;
+        const float width = fill->size().x;
+        grew |= width > last;
+        EXPECT_GE(width, last);
+        EXPECT_LE(width, 845.0f);
+        last = width;
+    }
+    EXPECT_TRUE(grew);
+    EXPECT_EQ(g.world().activeScene(), "Game");
+    g.frames(1);
+    ASSERT_TRUE(Settings::control);
+    EXPECT_TRUE(Settings::control->isGameStart) << "a fresh game in round 1";
+}
+
+TEST(Menu, PausesTimeAndResumesWhereItStood) {
+    GameHarness g(1);
+    g.frames(2);
+    g.ui().openSettingMenu();
+    const engine::Vec3 car = g.find("Car")->position();
+    const float fuel = g.settings().Fuel;
+    g.frames(120);
+    EXPECT_EQ(g.find("Car")->position(), car);
+    EXPECT_FLOAT_EQ(g.settings().Fuel, fuel);
+    EXPECT_TRUE(g.ui().isMenuOpen());
+    g.ui().closeSettingMenu();
+    g.frames(10);
+    EXPECT_NE(g.find("Car")->position(), car);
+    g.ui().openSettingMenu();
+    g.settings().exit();
+    g.frames(1);
+    EXPECT_EQ(g.world().time().timeScale, 1) << "leaving from the menu runs time again";
+}
+
+TEST(Menu, SoundSwitchSetsTheListenerVolume) {
+    GameHarness g(1);
+    g.frames(2);
+    auto* audio = g.world().service<engine::AudioSystem>();
+    EXPECT_FLOAT_EQ(audio->listenerVolume(), 1);
+    g.ui().clickSoundIcon();
+    EXPECT_FLOAT_EQ(audio->listenerVolume(), 0);
+    g.ui().clickSoundIcon();
+    EXPECT_FLOAT_EQ(audio->listenerVolume(), 1);
+}
+
+TEST(Keyboard, KeysPressAndReleaseThePadFlagsAndEscapeTogglesTheMenu) {
+    GameHarness g(1);
+    auto& input = g.world().setService<engine::Input>(std::make_shared<engine::Input>());
+    g.frames(2);
+    auto frame = [&](auto&& feed) {
+        input.beginFrame();
+        feed();
+        g.world().runFrame(flagrunner::testing::kFrame);
+    };
+    frame([&] { input.setKey(engine::Key::A, true); });
+    EXPECT_TRUE(g.ui().isPressLeft);
+    frame([] {});
+    EXPECT_TRUE(g.ui().isPressLeft) << "held";
+    frame([&] { input.setKey(engine::Key::A, false); });
+    EXPECT_FALSE(g.ui().isPressLeft);
+    frame([&] { input.setKey(engine::Key::Space, true); });
+    EXPECT_TRUE(g.ui().isPressFart);
+    frame([&] { input.setKey(engine::Key::Space, false); });
+    EXPECT_FALSE(g.ui().isPressFart);
+    frame([&] { input.setKey(engine::Key::Escape, true); });
+    EXPECT_TRUE(g.ui().isMenuOpen());
+    EXPECT_EQ(g.world().time().timeScale, 0);
+    frame([&] { input.setKey(engine::Key::Escape, false); });
+    frame([&] { input.setKey(engine::Key::Escape, true); });
+    EXPECT_FALSE(g.ui().isMenuOpen());
+    frame([&] { input.loseFocus(); });
+    EXPECT_TRUE(g.ui().isMenuOpen()) << "losing focus pauses the game";
+}
+
+}  // namespace
