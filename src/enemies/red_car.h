@@ -64,7 +64,6 @@ protected:
 
 private:
     void startTurn(const std::string& to);
-    void show(const engine::Sprite* sprite);
 
     std::optional<std::string> laststep;
     engine::Ref<engine::GameObject> car;

@@ -2,6 +2,7 @@
 #include "enemies/red_car.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
+#include "presentation/turn_frames.h"
 
 namespace flagrunner {
 
@@ -37,10 +38,6 @@ Turn turnFor(const std::string& from, const std::string& to) {
 }
 }  // namespace
 
-void RedCar::show(const engine::Sprite* sprite) {
-    if (renderer_) renderer_->sprite = sprite;
-}
-
 void RedCar::startTurn(const std::string& to) {
     const float angle = angleOf(to);
     switch (turnFor(*laststep, to)) {
@@ -51,34 +48,21 @@ void RedCar::startTurn(const std::string& to) {
     }
 }
 
+// Each turn writes its log line at once, as it starts.
 engine::Routine RedCar::rotateClockwise90(float rotationAngle) {
     world().log().debug("Rotate 90-2");
-    show(right1);
-    co_await engine::WaitForSeconds{kQuarterTurnFrame};
-    show(right2);
-    co_await engine::WaitForSeconds{kQuarterTurnFrame};
-    show(original);
-    gameObject().setRotation(rotationAngle);
+    return playTurn(gameObject(), renderer_, {right1, right2}, kQuarterTurnFrame, original, rotationAngle);
 }
 
 engine::Routine RedCar::rotateCounterClockwise90(float rotationAngle) {
     world().log().debug("Rotate 90-1");
-    show(left1);
-    co_await engine::WaitForSeconds{kQuarterTurnFrame};
-    show(left2);
-    co_await engine::WaitForSeconds{kQuarterTurnFrame};
-    show(original);
-    gameObject().setRotation(rotationAngle);
+    return playTurn(gameObject(), renderer_, {left1, left2}, kQuarterTurnFrame, original, rotationAngle);
 }
 
 engine::Routine RedCar::rotateClockwise180(float rotationAngle) {
     world().log().debug("Rotate 180");
-    for (const engine::Sprite* frame : {right1, right2, right3, right4, right5}) {
-        show(frame);
-        co_await engine::WaitForSeconds{kHalfTurnFrame};
-    }
-    show(original);
-    gameObject().setRotation(rotationAngle);
+    return playTurn(gameObject(), renderer_, {right1, right2, right3, right4, right5}, kHalfTurnFrame,
+                    original, rotationAngle);
 }
 
 engine::Routine RedCar::WakeFromFaint(engine::GameObject* fartObj) {

@@ -104,6 +104,7 @@ private:
     void playRoundMusic();
     void writeRoundText();
     void clearPressFlags();
+    void countOneFuelUnit();
     int flagsLeft() const;
 
     std::array<std::vector<Vec3>, 4> authoredRockTables_;

@@ -156,6 +156,12 @@ void Settings::saveScores() {
     }
 }
 
+void Settings::countOneFuelUnit() {
+    Scores += kPointsPerFuelUnit;
+    checkScores();
+    Fuel -= 1;
+}
+
 engine::Routine Settings::countBonus() {
     isBonusTime = true;
     const float originalFuelValue = Fuel;
@@ -164,9 +170,7 @@ engine::Routine Settings::countBonus() {
     if (FuelValue != 0) {
         play("fuelBonus");
         for (int i = FuelValue; i >= 0; --i) {
-            Scores += kPointsPerFuelUnit;
-            checkScores();
-            Fuel -= 1;
+            countOneFuelUnit();
             co_await engine::WaitForSeconds{kCountStep};
         }
         co_await engine::WaitForSeconds{kCountTail};
@@ -190,9 +194,7 @@ engine::Routine Settings::countBonusLevelCompleted() {
     } else {
         play("fuelBonus");
         for (int i = FuelValue; i >= 0; --i) {
-            Scores += kPointsPerFuelUnit;
-            checkScores();
-            Fuel -= 1;
+            countOneFuelUnit();
             co_await engine::WaitForSeconds{kCountStep};
         }
         co_await engine::WaitForSeconds{kCountTail};

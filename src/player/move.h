@@ -67,7 +67,6 @@ public:
 private:
     void armSmoke();
     void laySmoke(Vec2 p);
-    void show(const engine::Sprite* sprite);
     bool hitIsOwn(const engine::Collider* hit) const;
 
     int fartCount = 0;

@@ -2,6 +2,7 @@
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
 #include "player/move.h"
+#include "presentation/turn_frames.h"
 
 namespace flagrunner {
 
@@ -27,10 +28,6 @@ Turn turnFor(const std::string& facing, float angle) {
 }
 }  // namespace
 
-void Move::show(const engine::Sprite* sprite) {
-    if (renderer_) renderer_->sprite = sprite;
-}
-
 void Move::turnAnim(Vec2 dir) {
     auto turn = [this](float angle, const char* facing) {
         switch (turnFor(faceTo, angle)) {
@@ -48,30 +45,16 @@ void Move::turnAnim(Vec2 dir) {
 }
 
 engine::Routine Move::rotateClockwise90(float rotationAngle) {
-    show(right1);
-    co_await engine::WaitForSeconds{kQuarterTurnFrame};
-    show(right2);
-    co_await engine::WaitForSeconds{kQuarterTurnFrame};
-    show(original);
-    gameObject().setRotation(rotationAngle);
+    return playTurn(gameObject(), renderer_, {right1, right2}, kQuarterTurnFrame, original, rotationAngle);
 }
 
 engine::Routine Move::rotateCounterClockwise90(float rotationAngle) {
-    show(left1);
-    co_await engine::WaitForSeconds{kQuarterTurnFrame};
-    show(left2);
-    co_await engine::WaitForSeconds{kQuarterTurnFrame};
-    show(original);
-    gameObject().setRotation(rotationAngle);
+    return playTurn(gameObject(), renderer_, {left1, left2}, kQuarterTurnFrame, original, rotationAngle);
 }
 
 engine::Routine Move::rotateClockwise180(float rotationAngle) {
-    for (const engine::Sprite* frame : {right1, right2, right3, right4, right5}) {
-        show(frame);
-        co_await engine::WaitForSeconds{kHalfTurnFrame};
-    }
-    show(original);
-    gameObject().setRotation(rotationAngle);
+    return playTurn(gameObject(), renderer_, {right1, right2, right3, right4, right5}, kHalfTurnFrame,
+                    original, rotationAngle);
 }
 
 }  // namespace flagrunner
