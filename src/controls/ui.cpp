@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/singleton.h"
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
 #include "flow/settings.h"
@@ -10,11 +11,7 @@
 namespace flagrunner {
 
 void UI::awake() {
-    if (!control) {
-        control = engine::refTo(this);
-    } else if (control.get() != this) {
-        world().destroy(&gameObject());
-    }
+    engine::claimSingleton(control, *this);
 }
 
 void UI::start() { checkSoundSetting(); }

@@ -2,6 +2,7 @@
 
 #include "controls/ui.h"
 #include "engine/core/prefs.h"
+#include "engine/core/singleton.h"
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
 #include "presentation/sound_manager.h"
@@ -21,11 +22,7 @@ SoundManager* sounds() { return SoundManager::control.get(); }
 }  // namespace
 
 void Settings::awake() {
-    if (!control) {
-        control = engine::refTo(this);
-    } else if (control.get() != this) {
-        world().destroy(&gameObject());
-    }
+    engine::claimSingleton(control, *this);
 }
 
 void Settings::start() {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "controls/ui.h"
+#include "engine/core/singleton.h"
 #include "engine/core/world.h"
 #include "engine/physics/body_components.h"
 #include "engine/render/sprite_renderer.h"
@@ -35,11 +36,7 @@ constexpr Escape kEscapes[] = {{"Up", kRight, kLeft, kDown},
 }  // namespace
 
 void Move::awake() {
-    if (!control) {
-        control = engine::refTo(this);
-    } else if (control.get() != this) {
-        world().destroy(&gameObject());
-    }
+    engine::claimSingleton(control, *this);
     renderer_ = gameObject().getComponent<engine::SpriteRenderer>();
     body_ = gameObject().getComponent<engine::Rigidbody>();
 }

@@ -1,16 +1,11 @@
 #include "presentation/music_control.h"
 
-#include "engine/core/world.h"
+#include "engine/core/singleton.h"
 
 namespace flagrunner {
 
 void MusicControl::awake() {
-    if (!control) {
-        control = engine::refTo(this);
-        gameObject().keepOnSceneLoad = true;
-    } else if (control.get() != this) {
-        world().destroy(&gameObject());
-    }
+    if (engine::claimSingleton(control, *this)) gameObject().keepOnSceneLoad = true;
 }
 
 }  // namespace flagrunner

@@ -1,16 +1,13 @@
 #include "presentation/sound_manager.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/singleton.h"
 #include "engine/core/world.h"
 
 namespace flagrunner {
 
 void SoundManager::awake() {
-    if (!control) {
-        control = engine::refTo(this);
-    } else if (control.get() != this) {
-        world().destroy(&gameObject());
-    }
+    engine::claimSingleton(control, *this);
 }
 
 engine::AudioSource* SoundManager::source(std::string_view sound) const {

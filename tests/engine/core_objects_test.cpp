@@ -1,6 +1,7 @@
 // Destroying objects, weak references, finds, singletons and survival across scene loads.
 #include <gtest/gtest.h>
 
+#include "engine/core/singleton.h"
 #include "engine/core/world.h"
 
 using namespace engine;
@@ -13,13 +14,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // destroys its own object.
 struct Controller : Component {
     static inline Ref<Controller> control;
-    void awake() override {
-        if (!control) {
-            control = refTo(this);
-        } else if (control.get() != this) {
-            world().destroy(&gameObject());
-        }
-    }
+    void awake() override { claimSingleton(control, *this); }
 };
 
 TEST(Objects, DestroyEmptiesReferencesAtOnceAndFreesAtFrameEnd) {

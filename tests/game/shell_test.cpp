@@ -104,3 +104,28 @@ TEST(Keyboard, KeysPressAndReleaseThePadFlagsAndEscapeTogglesTheMenu) {
 }
 
 }  // namespace
+
+#include "presentation/music_control.h"
+
+namespace {
+
+TEST(MusicHolder, LoadingItsSceneAgainLeavesExactlyOneAlive) {
+    engine::World world;
+    world.registerScene("Title", {{}, [](engine::World& w) {
+                                      w.createObject("Music").addComponent<flagrunner::MusicControl>();
+                                  }});
+    world.registerScene("Other", {{}, [](engine::World&) {}});
+    for (const char* scene : {"Title", "Other", "Title", "Title"}) {
+        world.loadScene(scene);
+        world.runFrame(flagrunner::testing::kFrame);
+    }
+    EXPECT_EQ(world.findAllWithTag("").size(), 1u) << "one music object, nothing else";
+    EXPECT_TRUE(flagrunner::MusicControl::control);
+    EXPECT_TRUE(flagrunner::MusicControl::control->gameObject().keepOnSceneLoad);
+    engine::GameObject* first = &flagrunner::MusicControl::control->gameObject();
+    world.loadScene("Title");
+    EXPECT_EQ(&flagrunner::MusicControl::control->gameObject(), first) << "the first one plays on";
+    EXPECT_EQ(world.findAllWithTag("").size(), 1u);
+}
+
+}  // namespace
