@@ -46,6 +46,8 @@ public:
     void RightButtonUp() { isPressRight = false; }
     void FartButtonDown() { isPressFart = true; }
     void FartButtonUp() { isPressFart = false; }
+    // Drops every direction request (right, left, up, down); the smoke button is left alone.
+    void clearDirectionFlags() { isPressRight = isPressLeft = isPressUp = isPressDown = false; }
 
     // The settings menu: opening it stops the game's time; closing it starts it again.
     void openSettingMenu();

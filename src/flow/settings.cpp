@@ -18,7 +18,6 @@ constexpr int kDefaultHighScore = 2000;
 constexpr int kLifeIcons = 6;
 const char* const kHighScoreKey = "HighScores";
 
-SoundManager* sounds() { return SoundManager::control.get(); }
 }  // namespace
 
 void Settings::awake() {
@@ -68,7 +67,7 @@ void Settings::startGame() {
 
 void Settings::beginRound() {
     if (!isChallengingStage(Round)) {
-        if (sounds()) sounds()->PlaySound("mainMusic");
+        SoundManager::play("mainMusic");
         isGameStart = true;
         return;
     }
@@ -77,19 +76,17 @@ void Settings::beginRound() {
         ui->MsgChalleng->setActive(true);
         if (auto* banner = ui->MsgChalleng->getComponent<showChallengeStage>()) banner->showMessage();
     }
-    if (sounds()) sounds()->PlaySound("challengingStageStart");
+    SoundManager::play("challengingStageStart");
 }
 
 void Settings::update() {
     if (Fuel > 0 && isGameStart) {
         Fuel += time().deltaTime * -kFuelPerSecond;
-        if (Fuel > kLowFuelLow && Fuel < kLowFuelHigh && sounds()) sounds()->PlaySound("emptyFuel");
+        if (Fuel > kLowFuelLow && Fuel < kLowFuelHigh) SoundManager::play("emptyFuel");
     }
     if (startLevelCompleted) {
-        if (sounds()) {
-            sounds()->StopSound(isChallengingStage(Round) ? "challengingStageMainMusic" : "mainMusic");
-            sounds()->PlaySound("roundClear");
-        }
+        SoundManager::stop(isChallengingStage(Round) ? "challengingStageMainMusic" : "mainMusic");
+        SoundManager::play("roundClear");
         startLevelCompleted = false;
         // The round-clear panel shows while the fuel is counted; the count hides it again.
         if (UI* ui = UI::control.get(); ui && ui->MsgWin) ui->MsgWin->setActive(true);
@@ -119,12 +116,7 @@ void Settings::writeRoundText() {
 }
 
 void Settings::clearPressFlags() {
-    if (UI* ui = UI::control.get()) {
-        ui->isPressRight = false;
-        ui->isPressLeft = false;
-        ui->isPressUp = false;
-        ui->isPressDown = false;
-    }
+    if (UI* ui = UI::control.get()) ui->clearDirectionFlags();
 }
 
 }  // namespace flagrunner

@@ -25,12 +25,6 @@ constexpr int kExtraLifeWindowEnd = 3000;
 constexpr int kMaxLivesForAward = 5;
 const char* const kHighScoreKey = "HighScores";
 
-void play(const char* name) {
-    if (auto* s = SoundManager::control.get()) s->PlaySound(name);
-}
-void stop(const char* name) {
-    if (auto* s = SoundManager::control.get()) s->StopSound(name);
-}
 }  // namespace
 
 // --- Crashes -------------------------------------------------------------------------------
@@ -126,11 +120,11 @@ int Settings::flagsLeft() const {
 }
 
 void Settings::playRoundMusic() {
-    play(isChallengingStage(Round) ? "challengingStageMainMusic" : "mainMusic");
+    SoundManager::play(isChallengingStage(Round) ? "challengingStageMainMusic" : "mainMusic");
 }
 
 void Settings::beginChallengingStage() {
-    play("challengingStageMainMusic");
+    SoundManager::play("challengingStageMainMusic");
     isGameStart = true;
 }
 
@@ -142,7 +136,7 @@ void Settings::checkScores() {
     const bool endedInWindow = Scores % kExtraLifeEvery < kExtraLifeWindowEnd;
     const bool crossed = Scores / kExtraLifeEvery != preScores / kExtraLifeEvery;
     if (startedInWindow && endedInWindow && crossed && Lives <= kMaxLivesForAward) {
-        play("extendSound");
+        SoundManager::play("extendSound");
         ++Lives;
         updateLivesImages();
     }
@@ -168,13 +162,13 @@ engine::Routine Settings::countBonus() {
     isGameStart = false;
     const int FuelValue = static_cast<int>(Fuel);
     if (FuelValue != 0) {
-        play("fuelBonus");
+        SoundManager::play("fuelBonus");
         for (int i = FuelValue; i >= 0; --i) {
             countOneFuelUnit();
             co_await engine::WaitForSeconds{kCountStep};
         }
         co_await engine::WaitForSeconds{kCountTail};
-        stop("fuelBonus");
+        SoundManager::stop("fuelBonus");
     }
     saveScores();
     isBonusTime = false;
@@ -192,13 +186,13 @@ engine::Routine Settings::countBonusLevelCompleted() {
         isBonusTime = false;
         co_await engine::WaitForSeconds{kRoundClearTail};
     } else {
-        play("fuelBonus");
+        SoundManager::play("fuelBonus");
         for (int i = FuelValue; i >= 0; --i) {
             countOneFuelUnit();
             co_await engine::WaitForSeconds{kCountStep};
         }
         co_await engine::WaitForSeconds{kCountTail};
-        stop("fuelBonus");
+        SoundManager::stop("fuelBonus");
         saveScores();
         isBonusTime = false;
         co_await engine::WaitForSeconds{kRoundClearTail};

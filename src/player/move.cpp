@@ -94,12 +94,7 @@ void Move::move() {
             turnAnim(d);
             break;
         }
-        if (UI* ui = UI::control.get()) {
-            ui->isPressRight = false;
-            ui->isPressLeft = false;
-            ui->isPressUp = false;
-            ui->isPressDown = false;
-        }
+        if (UI* ui = UI::control.get()) ui->clearDirectionFlags();
     }
     _nextDir = _dir;
 }

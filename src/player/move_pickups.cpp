@@ -22,9 +22,6 @@ constexpr float kPopUpLifetime = 2;
 constexpr float kDoubledPopUpShift = -0.2f;
 constexpr int kMaxFlagsPerCar = 10;
 
-void play(const char* name) {
-    if (auto* s = SoundManager::control.get()) s->PlaySound(name);
-}
 }  // namespace
 
 void Move::armSmoke() {
@@ -37,7 +34,7 @@ void Move::armSmoke() {
 }
 
 void Move::laySmoke(Vec2 p) {
-    play("smokeScreen");
+    SoundManager::play("smokeScreen");
     Vec2 behind;
     bool known = true;
     if (faceTo == "Up") behind = {0, -1};
@@ -70,7 +67,7 @@ bool Move::ValidFart(Vec2 direction) {
 
 engine::Routine Move::stopFartMusucDelay() {
     co_await engine::WaitForSeconds{kSmokeSoundTail};
-    if (auto* s = SoundManager::control.get()) s->StopSound("smokeScreen");
+    SoundManager::stop("smokeScreen");
 }
 
 void Move::onTriggerEnter(engine::Collider& other) {
@@ -78,13 +75,13 @@ void Move::onTriggerEnter(engine::Collider& other) {
     const std::string& tag = flag.tag;
     std::string kind;
     if (tag == "Flag") {
-        play("normalFlagGet");
+        SoundManager::play("normalFlagGet");
         kind = "F";
     } else if (tag == "FlagL") {
-        play("specialFlagGet");
+        SoundManager::play("specialFlagGet");
         kind = "L";
     } else if (tag == "FlagS") {
-        play("specialFlagGet");
+        SoundManager::play("specialFlagGet");
         doubleScores = true;
         kind = "S";
     } else {

@@ -45,6 +45,14 @@ public:
     void PlaySound(const char* sound);
     void StopSound(const char* sound);
 
+    // Play or stop through the scene's manager, if there is one (tests may run without it).
+    static void play(const char* sound) {
+        if (SoundManager* m = control.get()) m->PlaySound(sound);
+    }
+    static void stop(const char* sound) {
+        if (SoundManager* m = control.get()) m->StopSound(sound);
+    }
+
     // The source of a table name, or nullptr for a name outside the table.
     engine::AudioSource* source(std::string_view sound) const;
 };
