@@ -1,20 +1,53 @@
 #include "controls/ui.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/singleton.h"
 #include "engine/core/world.h"
+#include "engine/render/screen.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "flow/settings.h"
+#include "platform/device.h"
+#include "platform/joystick_control.h"
 
 namespace flagrunner {
+
+namespace {
+constexpr float kTabletControlSize = 8;
+constexpr float kControlSize = 10;
+constexpr engine::Vec2 kControlCorner{30, 30};  // from the screen's lower-left corner
+
+void place(engine::GameObject* widget, float scale) {
+    auto* rect = widget ? widget->getComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return;
+    rect->setPivot({0, 0});
+    rect->anchoredPosition = kControlCorner;
+    rect->localScale = {scale, scale};
+}
+}  // namespace
 
 void UI::awake() {
     engine::claimSingleton(control, *this);
 }
 
-void UI::start() { checkSoundSetting(); }
+void UI::start() {
+    JoystickSize = IsTablet() ? kTabletControlSize : kControlSize;
+    checkSoundSetting();
+    setControlActive();
+    setControlSize();
+    setToggleOnOff();
+}
+
+bool UI::IsTablet() {
+    const UI* ui = control.get();
+    const engine::Screen* screen = ui ? ui->world().service<engine::Screen>() : nullptr;
+    if (!screen) return false;
+    return platform::isTablet(screen->pixelWidth, screen->pixelHeight, screen->dpi, screen->platform);
+}
 
 void UI::openSettingMenu() {
     world().setTimeScale(0);
@@ -33,6 +66,50 @@ void UI::clickSoundIcon() {
 
 void UI::checkSoundSetting() {
     if (auto* audio = world().service<engine::AudioSystem>()) audio->setListenerVolume(IsSoundOn ? 1.0f : 0.0f);
+}
+
+void UI::setControlActive() {
+    if (Joystick) Joystick->setActive(IsJoystick);
+    if (ControlPad) ControlPad->setActive(!IsJoystick);
+    setToggleOnOff();
+}
+
+void UI::setToggleOnOff() {
+    // The pair is exclusive: switch the chosen one on first, so the group never holds two.
+    engine::Toggle* chosen = IsJoystick ? JoystickToggle : ControlPadToggle;
+    engine::Toggle* other = IsJoystick ? ControlPadToggle : JoystickToggle;
+    if (chosen) chosen->setIsOn(true);
+    if (other) other->setIsOn(false);
+}
+
+void UI::setControlSize() {
+    const float scale = JoystickSize / 10;
+    place(Joystick, scale);
+    if (platform::JoystickControl* stick = singleJoystick.get()) stick->reset();
+    place(ControlPad, scale);
+}
+
+void UI::getJoystickInput() {
+    const platform::JoystickControl* stick = singleJoystick.get();
+    if (!stick) return;
+    const engine::Vec2 v = stick->inputVector();
+    JoystickInput = {v.x, v.y, 0};
+    const float ax = std::fabs(v.x), ay = std::fabs(v.y);
+    bool up = false, down = false, left = false, right = false;
+    if (v.x > 0 && ax > ay) right = true;
+    else if (v.x < 0 && ax > ay) left = true;
+    else if (v.y > 0 && ay > ax) up = true;
+    else if (v.y < 0 && ay > ax) down = true;
+    else return;  // at rest, or exactly on a diagonal
+    isPressUp = up;
+    isPressDown = down;
+    isPressLeft = left;
+    isPressRight = right;
+}
+
+void UI::fixedUpdate() {
+    const Settings* settings = Settings::control.get();
+    if (settings && settings->isGameStart && IsJoystick) getJoystickInput();
 }
 
 void UI::update() {

@@ -4,9 +4,16 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
 
 namespace engine {
 class Text;
+class Toggle;
+}  // namespace engine
+
+namespace flagrunner::platform {
+class JoystickControl;
 }
 
 namespace flagrunner {
@@ -15,6 +22,7 @@ class UI : public engine::Component {
 public:
     static inline engine::Ref<UI> control;
 
+    engine::Ref<platform::JoystickControl> singleJoystick;
     engine::Text* Score = nullptr;
     engine::Text* HighScore = nullptr;
     engine::Text* RoundText = nullptr;
@@ -24,6 +32,8 @@ public:
     engine::GameObject* MsgWin = nullptr;
     engine::GameObject* MsgGameOver = nullptr;
     engine::GameObject* MsgChalleng = nullptr;
+    engine::Toggle* JoystickToggle = nullptr;
+    engine::Toggle* ControlPadToggle = nullptr;
 
     bool isPressUp = false;
     bool isPressDown = false;
@@ -32,9 +42,13 @@ public:
     bool isPressFart = false;
     bool IsSoundOn = true;
     bool IsJoystick = true;
+    // Size of the on-screen control in tenths of its drawn size.
+    float JoystickSize = 10;
 
     void awake() override;
+    void start() override;
     void update() override;
+    void fixedUpdate() override;
 
     void UpButtonDown() { isPressUp = true; }
     void UpButtonUp() { isPressUp = false; }
@@ -56,7 +70,21 @@ public:
     // The sound switch: flips IsSoundOn and applies it to the listener volume.
     void clickSoundIcon();
     void checkSoundSetting();
-    void start() override;
+
+    // The control schemes: shows the chosen one, and sets the two scheme toggles to match.
+    void setControlActive();
+    void setToggleOnOff();
+    // Places both control widgets in the lower-left corner at JoystickSize / 10 of their size.
+    void setControlSize();
+    // Turns the joystick's input vector into direction flags; on a tie or at rest none change.
+    void getJoystickInput();
+    engine::Vec3 joystickInput() const { return JoystickInput; }
+
+    // Phones and tablets from 6.5 inches get a smaller control by default.
+    static bool IsTablet();
+
+private:
+    engine::Vec3 JoystickInput;
 };
 
 }  // namespace flagrunner

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "controls/change_size.h"
+#include "controls/control_setup.h"
 #include "controls/keyboard_controls.h"
 #include "controls/ui.h"
 #include "engine/assets/assets.h"
@@ -13,14 +15,19 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/toggle_group.h"
 #include "flow/settings.h"
 #include "presentation/change_sound_icon.h"
 #include "presentation/hud.h"
 #include "presentation/show_challenge_stage.h"
 #include "presentation/sound_manager.h"
+#include "platform/joystick_control.h"
 #include "scenes/prefabs.h"
 #include "scenes/ui_builder.h"
+#include "shell/screen_capture.h"
 
 namespace flagrunner {
 
@@ -34,6 +41,11 @@ constexpr float kMazeViewWidth = 1920 - kHudWidth;
 constexpr float kUnitsPerCell = 64;  // 32-pixel art at a whole 2x on the 1080-unit canvas
 constexpr float kCameraHalfHeight = 1080 / kUnitsPerCell / 2;
 constexpr engine::Color kMazeBackground{0.05f, 0.05f, 0.08f, 1};
+
+constexpr float kStickSize = 300;   // the pad's square too
+constexpr float kKnobShare = 0.45f;  // of the base's width
+
+constexpr float kMinControlSize = 5, kMaxControlSize = 15;  // tenths of the drawn size
 
 constexpr float kRadarUnitsPerCell = 8;
 constexpr engine::Color kRadarBack{0.16f, 0.24f, 0.55f, 1};
@@ -90,6 +102,7 @@ void buildCamera(engine::World& w) {
     cam.viewport = {0, 0, kMazeViewWidth, 1080};
     cam.backgroundColor = kMazeBackground;
     o.addComponent<cameraPos>();
+    o.addComponent<screenCapture>();
 }
 
 engine::Image& marker(engine::World& w, engine::GameObject* radar, const std::string& target,
@@ -154,7 +167,13 @@ void buildHud(engine::World& w, engine::GameObject* canvas, Settings& settings, 
 }
 
 void buildControls(engine::World& w, engine::GameObject* canvas, UI& input) {
-    engine::GameObject& pad = ui::node(w, "ControlPad", canvas, Place{{0, 0}, {0, 0}, {30, 30}, {300, 300}});
+    // The two schemes share a layer of their own under the panels, so that the joystick coming
+    // to the front of its siblings never covers the menu or a message.
+    engine::GameObject& layer = ui::node(w, "Controls", canvas, Place{});
+    auto* layerRect = layer.getComponent<engine::RectTransform>();
+    layerRect->setAnchors({0, 0}, {1, 1});
+    layerRect->sizeDelta = {0, 0};
+    engine::GameObject& pad = ui::node(w, "ControlPad", &layer, Place{{0, 0}, {0, 0}, {30, 30}, {kStickSize, kStickSize}});
     input.ControlPad = &pad;
     struct PadButton {
         const char* name;
@@ -174,10 +193,56 @@ void buildControls(engine::World& w, engine::GameObject* canvas, UI& input) {
         button.onPress.add([target, down] { (target->*down)(); });
         button.onRelease.add([target, up] { (target->*up)(); });
     }
+    // The joystick sits where the pad does; one of the two is shown at a time.
+    engine::Image& base = ui::image(w, "Joystick", &layer, Place{{0, 0}, {0, 0}, {30, 30}, {kStickSize, kStickSize}},
+                                    "UI/JoystickBase");
+    ui::image(w, "JoystickKnob", &base.gameObject(),
+              Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {kStickSize * kKnobShare, kStickSize * kKnobShare}}, "UI/JoystickKnob")
+        .raycastTarget = false;
+    input.Joystick = &base.gameObject();
+    input.singleJoystick = engine::refTo(&base.gameObject().addComponent<platform::JoystickControl>());
+
     engine::Button& smoke = ui::button(
         w, "SmokeButton", canvas, Place{{0, 0}, {1, 0}, {kMazeViewWidth - 40, 40}, {170, 170}}, "UI/SmokeButton", true);
     smoke.onPress.add([&input] { input.FartButtonDown(); });
     smoke.onRelease.add([&input] { input.FartButtonUp(); });
+}
+
+engine::Toggle& schemeToggle(engine::World& w, engine::GameObject* menu, const char* name, const char* label,
+                             float x, float y, engine::ToggleGroup& group) {
+    engine::Image& img = ui::image(w, name, menu, Place{{0.5f, 1}, {0.5f, 0.5f}, {x, y}, {64, 64}}, "UI/ToggleOff");
+    auto& toggle = img.gameObject().addComponent<engine::Toggle>();
+    toggle.onSprite = ui::sprite(w, "UI/ToggleOn");
+    toggle.offSprite = ui::sprite(w, "UI/ToggleOff");
+    toggle.setGroup(&group);
+    ui::text(w, std::string(name) + "Label", &img.gameObject(), Place{{1, 0.5f}, {0, 0.5f}, {16, 0}, {160, 40}},
+             label, 36, ui::kWhite, -1);
+    return toggle;
+}
+
+void buildSizeSlider(engine::World& w, engine::GameObject* menu) {
+    engine::Image& track = ui::image(w, "SizeSlider", menu, Place{{0.5f, 1}, {0.5f, 0.5f}, {90, -380}, {300, 24}},
+                                     "UI/SliderTrack");
+    track.type = engine::ImageType::Sliced;
+    track.border = {8, 4, 8, 4};
+    track.borderScale = 2;
+    engine::GameObject* t = &track.gameObject();
+    engine::Image& fill = ui::image(w, "SizeFill", t, Place{{0, 0}, {0, 0.5f}, {}, {0, 12}}, "", ui::kYellow);
+    fill.raycastTarget = false;
+    auto* fillRect = fill.gameObject().getComponent<engine::RectTransform>();
+    fillRect->anchorMin = {0, 0.25f};
+    fillRect->anchorMax = {0, 0.75f};
+    fillRect->sizeDelta = {0, 0};
+    engine::Image& handle = ui::image(w, "SizeHandle", t, Place{{0, 0.5f}, {0.5f, 0.5f}, {}, {56, 56}}, "UI/SliderHandle");
+    handle.raycastTarget = false;
+    auto& slider = t->addComponent<engine::Slider>();
+    slider.setRange(kMinControlSize, kMaxControlSize);
+    slider.setWholeNumbers(true);
+    slider.setValueWithoutNotify(10);
+    slider.setFill(fillRect);
+    slider.setHandle(handle.gameObject().getComponent<engine::RectTransform>());
+    auto& resize = t->addComponent<changeSize>();
+    slider.onValueChanged.add([&resize](float) { resize.changeJoystickSize(); });
 }
 
 void buildMenu(engine::World& w, engine::GameObject* canvas, UI& input, Settings& settings) {
@@ -186,15 +251,32 @@ void buildMenu(engine::World& w, engine::GameObject* canvas, UI& input, Settings
     open.onClick.add([&input] { input.openSettingMenu(); });
 
     engine::GameObject& menu =
-        ui::panel(w, "SettingMenu", canvas, Place{{0, 0.5f}, {0.5f, 0.5f}, {kMazeViewWidth / 2, 0}, {640, 560}}, ui::kPanel)
+        ui::panel(w, "SettingMenu", canvas, Place{{0, 0.5f}, {0.5f, 0.5f}, {kMazeViewWidth / 2, 0}, {720, 760}}, ui::kPanel)
             .gameObject();
     input.SettingMenu = &menu;
     ui::text(w, "MenuTitle", &menu, Place{{0.5f, 1}, {0.5f, 1}, {0, -40}, {560, 60}}, "PAUSED", 64, ui::kYellow);
-    ui::text(w, "SoundLabel", &menu, Place{{0.5f, 1}, {0, 0.5f}, {-220, -170}, {300, 40}}, "SOUND", 40, ui::kWhite, -1);
-    engine::Button& sound = ui::button(w, "SoundIcon", &menu, Place{{0.5f, 1}, {0.5f, 0.5f}, {160, -170}, {100, 100}},
+    auto rowLabel = [&](const char* name, const char* label, float y) {
+        ui::text(w, name, &menu, Place{{0.5f, 1}, {0, 0.5f}, {-300, y}, {260, 40}}, label, 40, ui::kWhite, -1);
+    };
+
+    rowLabel("SoundLabel", "SOUND", -170);
+    engine::Button& sound = ui::button(w, "SoundIcon", &menu, Place{{0.5f, 1}, {0.5f, 0.5f}, {0, -170}, {100, 100}},
                                        "UI/SoundOn", false);
     sound.gameObject().addComponent<changeSoundIcon>();
     sound.onClick.add([&input] { input.clickSoundIcon(); });
+
+    rowLabel("ControlLabel", "CONTROL", -275);
+    auto& group = menu.addComponent<engine::ToggleGroup>();
+    engine::Toggle& stick = schemeToggle(w, &menu, "JoystickToggle", "STICK", -40, -275, group);
+    engine::Toggle& pad = schemeToggle(w, &menu, "ControlPadToggle", "PAD", 210, -275, group);
+    auto& setup = stick.gameObject().addComponent<ControlSetup>();
+    stick.onValueChanged.add([&setup](bool) { setup.setupControl(); });
+    input.JoystickToggle = &stick;
+    input.ControlPadToggle = &pad;
+
+    rowLabel("SizeLabel", "SIZE", -380);
+    buildSizeSlider(w, &menu);
+
     auto labelled = [&](const char* name, const char* label, float y) -> engine::Button& {
         engine::Image& img = ui::image(w, name, &menu, Place{{0.5f, 0}, {0.5f, 0}, {0, y}, {420, 96}}, "UI/Button");
         img.type = engine::ImageType::Sliced;
@@ -244,7 +326,9 @@ engine::GameObject& challengeBanner(engine::World& w, engine::GameObject* canvas
     return p;
 }
 
-void buildGame(engine::World& w) {
+}  // namespace
+
+void buildGameScene(engine::World& w) {
     buildCamera(w);
     buildSounds(w);
 
@@ -266,12 +350,11 @@ void buildGame(engine::World& w) {
     buildMenu(w, canvas, input, settings);
     inputObject.addComponent<KeyboardControls>();
 }
-}  // namespace
 
 void registerGameScene(engine::World& world) {
     registerPrefabs(world);
     // Loading in steps lets the title screen's bar grow: the sixteen mazes, then the sounds.
-    engine::SceneDef def{{}, buildGame};
+    engine::SceneDef def{{}, buildGameScene};
     for (int round = 1; round <= 16; ++round) {
         def.loadSteps.push_back([round](engine::World& w) {
             if (auto* assets = w.service<engine::Assets>()) assets->tmxMap(Settings::levelPath(round));

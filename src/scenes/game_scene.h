@@ -9,5 +9,7 @@ class World;
 namespace flagrunner {
 
 void registerGameScene(engine::World& world);
+// Builds the scene's objects into the world (what loading "Game" does after its load steps).
+void buildGameScene(engine::World& world);
 
 }  // namespace flagrunner
