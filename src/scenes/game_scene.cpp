@@ -221,7 +221,7 @@ engine::Toggle& schemeToggle(engine::World& w, engine::GameObject* menu, const c
 }
 
 void buildSizeSlider(engine::World& w, engine::GameObject* menu) {
-    engine::Image& track = ui::image(w, "SizeSlider", menu, Place{{0.5f, 1}, {0.5f, 0.5f}, {90, -380}, {300, 24}},
+    engine::Image& track = ui::image(w, "SizeSlider", menu, Place{{0.5f, 1}, {0.5f, 0.5f}, {90, -380}, {340, 24}},
                                      "UI/SliderTrack");
     track.type = engine::ImageType::Sliced;
     track.border = {8, 4, 8, 4};
@@ -251,24 +251,24 @@ void buildMenu(engine::World& w, engine::GameObject* canvas, UI& input, Settings
     open.onClick.add([&input] { input.openSettingMenu(); });
 
     engine::GameObject& menu =
-        ui::panel(w, "SettingMenu", canvas, Place{{0, 0.5f}, {0.5f, 0.5f}, {kMazeViewWidth / 2, 0}, {720, 760}}, ui::kPanel)
+        ui::panel(w, "SettingMenu", canvas, Place{{0, 0.5f}, {0.5f, 0.5f}, {kMazeViewWidth / 2, 0}, {780, 760}}, ui::kPanel)
             .gameObject();
     input.SettingMenu = &menu;
     ui::text(w, "MenuTitle", &menu, Place{{0.5f, 1}, {0.5f, 1}, {0, -40}, {560, 60}}, "PAUSED", 64, ui::kYellow);
     auto rowLabel = [&](const char* name, const char* label, float y) {
-        ui::text(w, name, &menu, Place{{0.5f, 1}, {0, 0.5f}, {-300, y}, {260, 40}}, label, 40, ui::kWhite, -1);
+        ui::text(w, name, &menu, Place{{0.5f, 1}, {0, 0.5f}, {-330, y}, {260, 40}}, label, 40, ui::kWhite, -1);
     };
 
     rowLabel("SoundLabel", "SOUND", -170);
-    engine::Button& sound = ui::button(w, "SoundIcon", &menu, Place{{0.5f, 1}, {0.5f, 0.5f}, {0, -170}, {100, 100}},
+    engine::Button& sound = ui::button(w, "SoundIcon", &menu, Place{{0.5f, 1}, {0.5f, 0.5f}, {-40, -170}, {100, 100}},
                                        "UI/SoundOn", false);
     sound.gameObject().addComponent<changeSoundIcon>();
     sound.onClick.add([&input] { input.clickSoundIcon(); });
 
     rowLabel("ControlLabel", "CONTROL", -275);
     auto& group = menu.addComponent<engine::ToggleGroup>();
-    engine::Toggle& stick = schemeToggle(w, &menu, "JoystickToggle", "STICK", -40, -275, group);
-    engine::Toggle& pad = schemeToggle(w, &menu, "ControlPadToggle", "PAD", 210, -275, group);
+    engine::Toggle& stick = schemeToggle(w, &menu, "JoystickToggle", "STICK", -50, -275, group);
+    engine::Toggle& pad = schemeToggle(w, &menu, "ControlPadToggle", "PAD", 190, -275, group);
     auto& setup = stick.gameObject().addComponent<ControlSetup>();
     stick.onValueChanged.add([&setup](bool) { setup.setupControl(); });
     input.JoystickToggle = &stick;
