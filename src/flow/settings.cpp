@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "presentation/sound_manager.h"
 #include "presentation/show_challenge_stage.h"
+#include "shell/ad_control.h"
 
 namespace flagrunner {
 
@@ -25,8 +26,8 @@ void Settings::awake() {
 }
 
 void Settings::start() {
-    // The advertising banner stays hidden during play; the advertising layer hides it itself
-    // when the play scene starts (no controller: nothing to hide).
+    // The advertising banner stays hidden during play.
+    if (AdControl* ads = AdControl::control.get(); ads && ads->bannerView) ads->bannerView->hide();
     CarsPosition = {{0, -22, 0}, {0, -24, 0}, {2, -24, 0}, {-2, -24, 0}, {4, -24, 0}, {-4, -24, 0}};
     RockPosition1 = {{4, 14, 0},   {10, 19, 0},  {12, 24, 0},  {0, 26, 0},    {-7, 21, 0},
                      {-11, 10, 0}, {13, 10, 0},  {4, 7, 0},    {-6, 4, 0},    {15, -19, 0},
@@ -104,6 +105,7 @@ void Settings::updateLivesImages() {
 
 void Settings::exit() {
     world().setTimeScale(1);
+    if (AdControl* ads = AdControl::control.get(); ads && ads->bannerView) ads->bannerView->show();
     world().loadScene("Start");
 }
 

@@ -5,6 +5,7 @@
 #include "flow/settings.h"
 #include "player/move.h"
 #include "presentation/sound_manager.h"
+#include "shell/ad_control.h"
 
 namespace flagrunner {
 
@@ -88,7 +89,10 @@ engine::Routine Settings::gameOver() {
     co_await engine::WaitForSeconds{kCrashPause};
     if (UI* ui = UI::control.get(); ui && ui->MsgGameOver) ui->MsgGameOver->setActive(true);
     co_await engine::WaitForSeconds{kGameOverPanelPause};
+    // An interstitial that opens here pauses the game until it is closed (the wait below holds).
+    if (AdControl* ads = AdControl::control.get()) ads->showGoogleAd();
     co_await engine::WaitForSeconds{kGameOverAdPause};
+    if (AdControl* ads = AdControl::control.get(); ads && ads->bannerView) ads->bannerView->show();
     world().loadScene("Start");
 }
 

@@ -13,6 +13,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "scenes/ui_builder.h"
+#include "shell/ad_control.h"
+#include "shell/screen_capture.h"
 #include "shell/start_control.h"
 
 namespace flagrunner {
@@ -25,6 +27,7 @@ constexpr float kBarWidth = 845;
 void buildStart(engine::World& w) {
     engine::GameObject& camera = w.createObject("Main Camera");
     camera.addComponent<engine::Camera>().backgroundColor = {0.03f, 0.03f, 0.08f, 1};
+    camera.addComponent<screenCapture>();
 
     engine::GameObject& music = w.createObject("TitleMusic");
     auto& source = music.addComponent<engine::AudioSource>();
@@ -46,6 +49,9 @@ void buildStart(engine::World& w) {
 
     engine::GameObject& controller = w.createObject("StartControl");
     auto& start = controller.addComponent<StartControl>();
+    // The advertising controller wakes in the first scene and stays for the app's life; the copy
+    // a later title scene brings removes itself.
+    w.createObject("AdControl").addComponent<AdControl>();
 
     engine::Image& rock = ui::picture(w, "Rock", canvas, Place{{0.5f, 0}, {0.5f, 0}, {-560, 150}, {}}, "Title/TitleRock", 2);
     rock.raycastTarget = false;

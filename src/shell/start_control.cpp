@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
+#include "shell/ad_control.h"
 
 namespace flagrunner {
 
@@ -11,6 +12,7 @@ constexpr float kBarWidth = 845;  // layout units of a full progress bar
 
 void StartControl::StartGame() {
     if (async) return;  // one press starts one load
+    if (AdControl* ads = AdControl::control.get(); ads && ads->bannerView) ads->bannerView->hide();
     if (StatusBar) StatusBar->setActive(true);
     if (Rock) Rock->setActive(false);
     startRoutine(load());

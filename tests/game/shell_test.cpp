@@ -1,6 +1,10 @@
 // The title scene's start and loading bar, the settings menu's pause, and the keyboard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
@@ -28,6 +32,7 @@ TEST(Title, StartShowsTheBarHidesTheRockAndLoadsTheGameBehindIt) {
     auto* fill = start->StatusPrecess->getComponent<engine::RectTransform>();
     float last = 0;
     bool grew = false;
+    std::vector<float> widths;
     while (g.world().activeScene() == "Start") {
         g.frames(1);
         if (g.world().activeScene() != "Start") break;
@@ -36,8 +41,16 @@ TEST(Title, StartShowsTheBarHidesTheRockAndLoadsTheGameBehindIt) {
         EXPECT_GE(width, last);
         EXPECT_LE(width, 845.0f);
         last = width;
+        widths.push_back(width);
     }
     EXPECT_TRUE(grew);
+    // The play scene loads in seventeen steps, so progress moves in eighteenths of the bar; half
+    // way is 422.5 units.
+    EXPECT_NE(std::find(widths.begin(), widths.end(), 422.5f), widths.end());
+    for (float width : widths) {
+        const float steps = width * 18 / 845;
+        EXPECT_FLOAT_EQ(steps, std::round(steps)) << width;
+    }
     EXPECT_EQ(g.world().activeScene(), "Game");
     g.frames(1);
     ASSERT_TRUE(Settings::control);
