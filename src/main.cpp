@@ -5,6 +5,7 @@
 #include "engine/app/app.h"
 #include "engine/app/command_line.h"
 #include "engine/assets/level_loader.h"
+#include "replay/run_session.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -38,10 +39,32 @@ int main(int argc, char** argv) {
             break;
     }
 
-    engine::App app(cl.options);
-    if (!app.open()) return report(app);
-    engine::addLevelResolver(app.world(), app.assets(), kWallTag);
-    registerScenes(app.world());
-    if (app.run() != 0) return report(app);
-    return 0;
+    engine::AppOptions options = cl.options;
+    flagrunner::replay::RunSession session;
+    std::string problem;
+    if (!session.prepare(options, problem)) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
+        return kExitError;
+    }
+    int status = 0;
+    long frames = 0;
+    {
+        engine::App app(options);
+        if (!app.open()) return report(app);
+        engine::addLevelResolver(app.world(), app.assets(), kWallTag);
+        registerScenes(app.world());
+        session.attach(app.world());
+        if (app.run() != 0) status = report(app);
+        frames = app.framesRun();
+        if (!session.finish(frames, problem)) {
+            std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
+            status = kExitError;
+        }
+    }
+    // Last on standard output, once the app (and everything it logs on the way out) is gone.
+    if (options.headless) {
+        std::fputs(session.soakText().c_str(), stdout);
+        std::printf("%s\n", flagrunner::replay::summaryLine(session.summary(frames)).c_str());
+    }
+    return status;
 }

@@ -23,9 +23,11 @@ void KeyboardControls::update() {
                                             {Direction::Right, &UI::RightButtonDown, &UI::RightButtonUp}};
     // Only the edges count, so a key does not fight the touch pad for its flag.
     for (std::size_t i = 0; i < held_.size(); ++i) {
-        const bool now = input->directionHeld(kBindings[i].direction);
-        if (now && !held_[i]) (ui->*kBindings[i].down)();
-        if (!now && held_[i]) (ui->*kBindings[i].up)();
+        // Through a reference: GCC 12's bounds sanitizer misreads `(ui->*kBindings[i].down)()`.
+        const Binding& binding = kBindings[i];
+        const bool now = input->directionHeld(binding.direction);
+        if (now && !held_[i]) (ui->*binding.down)();
+        if (!now && held_[i]) (ui->*binding.up)();
         held_[i] = now;
     }
     const bool smoke = input->keyHeld(engine::Key::Space) || input->padHeld(engine::PadButton::South);

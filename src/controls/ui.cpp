@@ -89,22 +89,26 @@ void UI::setControlSize() {
     place(ControlPad, scale);
 }
 
+StickDirection pickStickDirection(engine::Vec2 v) {
+    const float ax = std::fabs(v.x), ay = std::fabs(v.y);
+    if (v.x > 0 && ax > ay) return StickDirection::Right;
+    if (v.x < 0 && ax > ay) return StickDirection::Left;
+    if (v.y > 0 && ay > ax) return StickDirection::Up;
+    if (v.y < 0 && ay > ax) return StickDirection::Down;
+    return StickDirection::None;
+}
+
 void UI::getJoystickInput() {
     const platform::JoystickControl* stick = singleJoystick.get();
     if (!stick) return;
     const engine::Vec2 v = stick->inputVector();
     JoystickInput = {v.x, v.y, 0};
-    const float ax = std::fabs(v.x), ay = std::fabs(v.y);
-    bool up = false, down = false, left = false, right = false;
-    if (v.x > 0 && ax > ay) right = true;
-    else if (v.x < 0 && ax > ay) left = true;
-    else if (v.y > 0 && ay > ax) up = true;
-    else if (v.y < 0 && ay > ax) down = true;
-    else return;  // at rest, or exactly on a diagonal
-    isPressUp = up;
-    isPressDown = down;
-    isPressLeft = left;
-    isPressRight = right;
+    const StickDirection picked = pickStickDirection(v);
+    if (picked == StickDirection::None) return;  // at rest, or exactly on a diagonal
+    isPressUp = picked == StickDirection::Up;
+    isPressDown = picked == StickDirection::Down;
+    isPressLeft = picked == StickDirection::Left;
+    isPressRight = picked == StickDirection::Right;
 }
 
 void UI::fixedUpdate() {

@@ -18,6 +18,11 @@ class JoystickControl;
 
 namespace flagrunner {
 
+// Which way a joystick vector steers: along its larger component; none at rest or on an exact
+// diagonal.
+enum class StickDirection : unsigned char { None, Right, Left, Up, Down };
+StickDirection pickStickDirection(engine::Vec2 v);
+
 class UI : public engine::Component {
 public:
     static inline engine::Ref<UI> control;

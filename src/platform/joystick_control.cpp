@@ -62,6 +62,14 @@ void JoystickControl::follow(engine::Vec2 canvasPoint) {
     }
 }
 
+void JoystickControl::drive(engine::Vec2 v) {
+    if (v == engine::Vec2{}) {
+        release();
+        return;
+    }
+    follow({centre_.x + v.x * reach_, centre_.y + v.y * reach_});
+}
+
 void JoystickControl::release() {
     finger_ = -1;
     input_ = {};

@@ -26,6 +26,9 @@ public:
     static constexpr float kDeadZone = 0.15f;
 
     engine::Vec2 inputVector() const { return input_; }
+    // Holds the stick at `v` (each component -1..1) as a finger would; (0, 0) lets it go. For
+    // replays, which feed back what a finger did.
+    void drive(engine::Vec2 v);
 
     // Re-reads the base (own object) and knob (first child) pictures, brings the base to the
     // front, and records its lower-right corner in canvas units as the resting position, moving

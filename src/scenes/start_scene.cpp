@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "scenes/ui_builder.h"
 #include "shell/ad_control.h"
+#include "shell/attract_mode.h"
 #include "shell/screen_capture.h"
 #include "shell/start_control.h"
 
@@ -49,6 +50,7 @@ void buildStart(engine::World& w) {
 
     engine::GameObject& controller = w.createObject("StartControl");
     auto& start = controller.addComponent<StartControl>();
+    controller.addComponent<AttractMode>();
     // The advertising controller wakes in the first scene and stays for the app's life; the copy
     // a later title scene brings removes itself.
     w.createObject("AdControl").addComponent<AdControl>();

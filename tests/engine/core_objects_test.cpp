@@ -93,6 +93,32 @@ TEST(Objects, SecondSingletonClaimantDestroysItself) {
     Controller::control.reset();
 }
 
+// A claimant that destroys itself while a scene wakes up outside a frame must not cost the
+// components queued after it their awake (nor free objects the scene build still holds).
+struct AwakeMarker : Component {
+    static inline int awoken = 0;
+    void awake() override { ++awoken; }
+};
+
+TEST(Objects, SelfDestroyingClaimantInASceneBuildLeavesTheRestAwake) {
+    using Marker = AwakeMarker;
+    World world;
+    Controller::control.reset();
+    Marker::awoken = 0;
+    world.registerScene("Game", {{}, [](World& w) {
+                                     w.createObject("first").addComponent<Controller>();
+                                     w.createObject("second").addComponent<Controller>();
+                                     for (int i = 0; i < 3; ++i)
+                                         w.createObject("marker").addComponent<Marker>();
+                                 }});
+    ASSERT_TRUE(world.loadScene("Game"));
+    EXPECT_EQ(Marker::awoken, 3);
+    EXPECT_EQ(world.objectCount(), 4u);
+    world.runFrame(kFrame);
+    EXPECT_EQ(world.find("second"), nullptr);
+    Controller::control.reset();
+}
+
 TEST(Objects, KeptObjectsSurviveSceneLoadsOthersDoNot) {
     World world;
     world.registerScene("Start", {{}, [](World& w) { w.createObject("title"); }});

@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include <cstdio>
 #endif
 
 #include "engine/app/app_paths.h"
@@ -27,8 +30,13 @@ namespace engine {
 namespace {
 
 constexpr int kMinWindowWidth = 320, kMinWindowHeight = 180;
+#ifndef __EMSCRIPTEN__
 constexpr double kIdleSleepThreshold = 0.002;  // sleep only when the next frame is this far off
+#endif
 constexpr const char* kPrefsFile = "/prefs.txt";
+
+// Taken while the program's statics are set up, before main: start-up times are counted from here.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
 }  // namespace
 
@@ -129,6 +137,14 @@ bool App::open() {
     world_ = std::make_unique<World>(
         WorldSettings{static_cast<float>(1.0 / options_.physicsRate), WorldSettings{}.maxStepsPerFrame});
     prefs_ = std::make_unique<Prefs>(dataFolder_ + kPrefsFile);
+#ifdef __EMSCRIPTEN__
+    // The data folder is kept in IndexedDB (web/storage.js); each save is written back at once.
+    prefs_->onSaved = [] {
+        EM_ASM({
+            if (Module.flagrunnerStorage) Module.flagrunnerStorage.sync();
+        });
+    };
+#endif
     world_->setPrefs(prefs_.get());
     assets_ = std::make_shared<Assets>(assetsRoot, &world_->log());
     setUpServices();
@@ -179,6 +195,18 @@ void App::drawPhase() {
     if (shoot) screen_->requestCapture(options_.screenshot);
     renderer_->drawFrame(*world_);
     renderer_->present();
+    if (!firstFrameShown_) {  // start-up time, as bench/startup.py reads it
+        firstFrameShown_ = true;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - kProgramStart);
+        world_->log().info("first frame of ", world_->activeScene(), " drawn after ",
+                           static_cast<long>(ms.count()), " ms");
+    }
+#ifdef __EMSCRIPTEN__
+    // The page (and its browser test) waits for this line before it shows or shoots anything.
+    if (framesDrawn_++ == 0)
+        std::printf("flagrunner: ready, first frame of %s drawn\n", world_->activeScene().c_str());
+#endif
     // Requests are written in order, so ours (made after the game's) is the last one reported.
     if (shoot && screen_->lastCapturePath() != options_.screenshot)
         fail("no screenshot was written to " + options_.screenshot, false);
@@ -195,7 +223,7 @@ bool App::runOneLogicFrame(bool draw) {
 }
 
 void App::runHeadless() {
-    while (runOneLogicFrame(true)) {
+    while (runOneLogicFrame(options_.drawEveryFrame)) {
     }
 }
 
@@ -205,21 +233,34 @@ void App::realTimeTick() {
                                    static_cast<double>(SDL_GetPerformanceFrequency()));
     lastCounter_ = now;
     for (int i = 0; i < due && !stopping_; ++i) runOneLogicFrame(i == due - 1);
+#ifndef __EMSCRIPTEN__
+    // In the browser the next call comes with the next display frame; SDL_Delay would spin.
     if (due == 0) {
         const double wait = pacer_.secondsUntilNext();
         if (wait > kIdleSleepThreshold) SDL_Delay(static_cast<Uint32>(wait * 1000));
     }
+#endif
 }
 
 void App::runRealTime() {
     lastCounter_ = SDL_GetPerformanceCounter();
 #ifdef __EMSCRIPTEN__
     // The browser owns the frame: it calls back once per display frame.
+    // simulate_infinite_loop = 1: main() does not return, so the App on its stack stays alive.
+    browserApp_ = this;
     emscripten_set_main_loop_arg(
         [](void* self) {
             auto* app = static_cast<App*>(self);
+            const double began = emscripten_get_now();
             app->realTimeTick();
-            if (app->stopping_) emscripten_cancel_main_loop();
+            const double ms = emscripten_get_now() - began;
+            ++app->tickStats_.ticks;
+            app->tickStats_.totalMs += ms;
+            if (ms > app->tickStats_.maxMs) app->tickStats_.maxMs = ms;
+            if (app->stopping_) {
+                emscripten_cancel_main_loop();
+                browserApp_ = nullptr;
+            }
         },
         this, 0, 1);
 #else

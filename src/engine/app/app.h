@@ -52,8 +52,22 @@ class App {
     int run();
 
     const std::string& error() const { return error_; }
+    // Logic frames run so far.
+    long framesRun() const { return framesRun_; }
     // Whether error() has already gone to the log (and so to standard error).
     bool errorLogged() const { return errorLogged_; }
+
+#ifdef __EMSCRIPTEN__
+    // The work done in the browser's frame callbacks so far, for the page to read.
+    struct TickStats {
+        long ticks = 0;
+        double totalMs = 0;
+        double maxMs = 0;
+    };
+    const TickStats& tickStats() const { return tickStats_; }
+    // The app whose main loop the browser is running; nullptr before run() or after it stops.
+    static App* browserApp() { return browserApp_; }
+#endif
 
   private:
     bool startSdl();
@@ -88,6 +102,12 @@ class App {
     bool stopping_ = false;
     std::string error_;
     bool errorLogged_ = false;
+    bool firstFrameShown_ = false;
+#ifdef __EMSCRIPTEN__
+    static inline App* browserApp_ = nullptr;
+    TickStats tickStats_;
+    long framesDrawn_ = 0;
+#endif
 };
 
 }  // namespace engine

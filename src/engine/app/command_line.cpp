@@ -8,7 +8,11 @@ namespace engine {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr long kMaxFrames = 0x7fffffffL;  // long has 32 bits in the browser build
+#else
 constexpr long kMaxFrames = 1L << 40;
+#endif
 constexpr double kMinLogicRate = 1, kMaxLogicRate = 1000;
 
 bool parseNumber(const std::string& text, long& out) {
@@ -40,7 +44,13 @@ std::string usageText(const std::string& program) {
            "  --data DIR          the folder for saved data (default: $FLAGRUNNER_DATA_DIR,\n"
            "                      else the user's preference folder)\n"
            "  --logic-rate HZ     frames of game logic per second (default: 60)\n"
-           "  --physics-rate HZ   physics steps per second (default: 66)\n";
+           "  --physics-rate HZ   physics steps per second (default: 66)\n"
+           "  --autoplay          the game plays itself\n"
+           "  --record FILE       write a replay of this run to FILE\n"
+           "  --replay FILE       play back a replay written by --record\n"
+           "  --no-draw           headless: draw only the last frame (runs at full speed)\n"
+           "  --soak-report       end with a report of rounds reached, game time per round\n"
+           "                      and peak memory (implies --no-draw)\n";
 }
 
 CommandLine parseCommandLine(int argc, const char* const* argv) {
@@ -85,6 +95,17 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         }
         if (arg == "--headless") {
             if (!flag(cl.options.headless)) return fail("option --headless takes no value");
+        } else if (arg == "--autoplay") {
+            if (!flag(cl.options.autoplay)) return fail("option --autoplay takes no value");
+        } else if (arg == "--no-draw") {
+            if (inlineValue) return fail("option --no-draw takes no value");
+            cl.options.drawEveryFrame = false;
+        } else if (arg == "--soak-report") {
+            if (!flag(cl.options.soakReport)) return fail("option --soak-report takes no value");
+            cl.options.drawEveryFrame = false;
+        } else if (arg == "--record" || arg == "--replay") {
+            if (!takeValue() || value.empty()) return fail("option " + arg + " needs a file");
+            (arg == "--record" ? cl.options.recordPath : cl.options.replayPath) = value;
         } else if (arg == "--frames") {
             long n = 0;
             if (!takeValue()) return fail("option --frames needs a number");
@@ -116,6 +137,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             return fail("unknown option '" + std::string(argv[i]) + "'");
         }
     }
+    if (!cl.options.replayPath.empty() && (cl.options.autoplay || !cl.options.recordPath.empty()))
+        return fail("option --replay plays a recording back; it cannot go with --autoplay or --record");
+    if (!cl.options.replayPath.empty() && cl.options.frames)
+        return fail("option --replay runs as many frames as were recorded; leave out --frames");
     return cl;
 }
 

@@ -18,6 +18,11 @@ struct AppOptions {
     std::string dataDir;         // empty: FLAGRUNNER_DATA_DIR, else the user's preference folder
     double logicRate = kDefaultLogicRate;
     double physicsRate = kDefaultPhysicsRate;
+    bool autoplay = false;       // the game plays itself (the title starts games, an autopilot drives)
+    std::string recordPath;      // write a replay of this run here
+    std::string replayPath;      // play back this replay
+    bool soakReport = false;     // at the end, report rounds reached, time per round, peak memory
+    bool drawEveryFrame = true;  // headless: false draws only the last frame (full-speed runs)
 };
 
 struct CommandLine {

@@ -17,10 +17,22 @@ constexpr int kMaxGid = static_cast<int>(~kGidFlagBits);
 constexpr std::size_t kReadChunk = 1 << 16;
 constexpr std::size_t kMaxQuoted = 48;
 
-// Quotes input text for a message, clipped so a huge attribute cannot flood the log.
+// Quotes input text for a message, clipped so a huge attribute cannot flood the log, with
+// control bytes written as \xNN so that an attribute holding "&#10;" keeps the message one line.
 std::string quoted(std::string_view s) {
-    return s.size() <= kMaxQuoted ? "'" + std::string(s) + "'"
-                                  : "'" + std::string(s.substr(0, kMaxQuoted)) + "...'";
+    static const char kHex[] = "0123456789abcdef";
+    std::string out = "'";
+    for (char c : s.substr(0, kMaxQuoted)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out + (s.size() > kMaxQuoted ? "...'" : "'");
 }
 
 // A character of the input as an error message can show it: control and non-ASCII bytes as hex.
@@ -135,6 +147,10 @@ bool parseTileset(const pugi::xml_node& node, const std::string& mapPath, TmxTil
         return false;
     }
     out.imagePath = resolvePath(mapPath, source);
+    if (out.imagePath.empty() || out.imagePath == "/") {
+        error = what + " image source " + quoted(source) + " names no file";
+        return false;
+    }
     return true;
 }
 

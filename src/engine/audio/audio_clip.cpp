@@ -70,6 +70,12 @@ std::unique_ptr<AudioClip> loadAudioClip(const std::string& path, const std::str
             error = prefix + "cannot convert it for the sound device (" + SDL_GetError() + ")";
             return nullptr;
         }
+        // The mixer keeps the whole work buffer of its conversion, several times the converted
+        // sound when it resamples or widens; hand the rest back.
+        if (clip->chunk->allocated && clip->chunk->alen > 0)
+            if (void* fitted = SDL_realloc(clip->chunk->abuf, clip->chunk->alen))
+                clip->chunk->abuf = static_cast<Uint8*>(fitted);
+
     }
     return clip;
 }

@@ -15,7 +15,9 @@ namespace engine {
 namespace {
 
 constexpr int kFrequency = 44100;
-constexpr int kOutputChannels = 2;  // stereo
+// Every sound is mono and nothing is panned: mixing in mono holds each loaded sound in half the
+// memory, and SDL spreads the result over the speakers.
+constexpr int kOutputChannels = 1;
 constexpr int kChunkFrames = 1024;  // about 23 ms of latency at 44.1 kHz
 
 // The mixer's channels are global, so only one system at a time may own the device; a second
@@ -46,7 +48,8 @@ void AudioSystem::openDevice() {
         reason = "another audio system holds the device";
     } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         reason = SDL_GetError();
-    } else if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkFrames) != 0) {
+    } else if (Mix_OpenAudioDevice(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkFrames, nullptr,
+                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
         reason = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     } else {

@@ -194,7 +194,9 @@ void World::registerComponent(Component* c) {
         pendingAwake_.push_back(c);
     } else {
         c->awoken_ = true;
+        ++inAwake_;
         c->awake();
+        --inAwake_;
     }
 }
 
@@ -204,7 +206,9 @@ void World::flushAwake() {
         Component* c = pendingAwake_[i];
         if (c->object_->destroyed() || c->awoken_) continue;
         c->awoken_ = true;
+        ++inAwake_;
         c->awake();
+        --inAwake_;
     }
     pendingAwake_.clear();
     --awakeDepth_;
@@ -238,7 +242,10 @@ void World::destroy(GameObject* object) {
     if (!object || object->destroyed()) return;
     object->markDestroyed();
     anyDestroyed_ = true;
-    if (!inFrame_) removeDestroyed();
+    // Outside a frame memory goes at once, except from inside an awake: the caller still holds
+    // the object (addComponent returns into it, flushAwake walks its queue). It then goes at the
+    // next removal (the next destroy from outside, frame end or scene switch).
+    if (!inFrame_ && inAwake_ == 0) removeDestroyed();
 }
 
 void World::destroy(GameObject* object, float seconds) {
@@ -258,8 +265,9 @@ void World::runDelayedDestroys() {
 }
 
 void World::removeDestroyed() {
-    if (!anyDestroyed_) return;
+    if (!anyDestroyed_ || removing_) return;  // a destructor that destroys waits for the next
     anyDestroyed_ = false;
+    removing_ = true;
     // Routines of destroyed objects go first: their frames may refer to the components.
     for (auto& r : routines_) {
         if (r.handle && !r.owner->alive) {
@@ -279,6 +287,7 @@ void World::removeDestroyed() {
         }
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed(); });
+    removing_ = false;
 }
 
 // --- Templates ---------------------------------------------------------------------------------

@@ -60,7 +60,8 @@ public:
     GameObject* find(const std::string& name) const;
     GameObject* findWithTag(const std::string& tag) const;
     std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
-    // Marks the object and its children destroyed at once; memory is released at frame end.
+    // Marks the object and its children destroyed at once; memory is released at frame end
+    // (outside a frame at once, or at the next removal when called from an awake).
     void destroy(GameObject* object);
     // Destroys the object after `seconds` of scaled time (if it still exists then).
     void destroy(GameObject* object, float seconds);
@@ -168,7 +169,9 @@ private:
     std::vector<Component*> pendingAwake_;
     std::vector<Rigidbody*> bodies_;
     int awakeDepth_ = 0;
+    int inAwake_ = 0;  // awake callbacks running
     bool anyDestroyed_ = false;
+    bool removing_ = false;  // inside removeDestroyed
     std::vector<DelayedDestroy> delayedDestroys_;
 
     std::vector<RoutineEntry> routines_;

@@ -61,13 +61,21 @@ bool isOpaque(SDL_Surface* s) {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {}
+Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
+    SDL_RendererInfo info;
+    if (sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        prescaled_ = std::make_unique<PrescaledCache>(sdl_);
+}
 
 Renderer::~Renderer() {
     for (auto& [texture, gpu] : gpu_) {
         if (texture->gpu == gpu.texture) texture->gpu = nullptr;
         SDL_DestroyTexture(gpu.texture);
     }
+}
+
+void Renderer::setPrescaling(bool on) {
+    prescaling_ = on;
 }
 
 const Renderer::GpuTexture* Renderer::gpuTexture(const Texture& texture) {
@@ -88,12 +96,24 @@ void Renderer::drawQuad(const DrawQuad& q, Vec2 centre, Vec2 size) {
         const GpuTexture* entry = gpuTexture(*q.texture);
         if (!entry) return;
         SDL_Texture* gpu = entry->texture;
+        const SDL_Rect src{q.source.x, q.source.y, q.source.w, q.source.h};
+        const SDL_Color tint{byte(q.tint.r), byte(q.tint.g), byte(q.tint.b), byte(q.tint.a)};
+        if (!rotated && prescaled_ && prescaling_) {
+            const SDL_Rect dst = snapped(centre, size);
+            const bool plain = dst.w == src.w && dst.h == src.h && tint.r == 255 &&
+                               tint.g == 255 && tint.b == 255 && tint.a == 255;
+            if (!plain) {
+                if (const PrescaledCache::Entry* copy = prescaled_->get(*q.texture, src, dst.w, dst.h, tint)) {
+                    SDL_RenderCopy(sdl_, copy->texture, nullptr, &dst);
+                    return;
+                }
+            }
+        }
         SDL_SetTextureColorMod(gpu, byte(q.tint.r), byte(q.tint.g), byte(q.tint.b));
         SDL_SetTextureAlphaMod(gpu, byte(q.tint.a));
         // Blending opaque pixels changes nothing but costs a great deal in software.
         SDL_SetTextureBlendMode(
             gpu, entry->opaque && q.tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        const SDL_Rect src{q.source.x, q.source.y, q.source.w, q.source.h};
         if (!rotated) {
             const SDL_Rect dst = snapped(centre, size);
             SDL_RenderCopy(sdl_, gpu, &src, &dst);
@@ -104,8 +124,10 @@ void Renderer::drawQuad(const DrawQuad& q, Vec2 centre, Vec2 size) {
         }
         return;
     }
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     const SDL_Color colour{byte(q.tint.r), byte(q.tint.g), byte(q.tint.b), byte(q.tint.a)};
+    // As for pictures: an opaque fill needs no blending, and a blended one costs ~25 times as
+    // much in software (a maze's background fill covers the whole view).
+    SDL_SetRenderDrawBlendMode(sdl_, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (!rotated) {
         SDL_SetRenderDrawColor(sdl_, colour.r, colour.g, colour.b, colour.a);
         const SDL_Rect dst = snapped(centre, size);
@@ -175,6 +197,7 @@ void Renderer::drawFrame(World& world) {
         }
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
+    if (prescaled_) prescaled_->endFrame();
 
     if (screen && screen->captureRequested()) {
         for (const std::string& path : screen->takeCaptureRequests()) {

@@ -8,11 +8,13 @@
 // GPU textures are made from the textures' pixels on first use and freed with the renderer:
 // destroy the renderer before the textures it drew (the Assets service).
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/draw_list.h"
 #include "engine/render/letterbox.h"
+#include "engine/render/prescaled_cache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -40,6 +42,11 @@ class Renderer {
     int worldQuadsDrawn() const { return worldQuads_; }
     int canvasQuadsDrawn() const { return canvasQuads_; }
     std::size_t gpuTextureCount() const { return gpu_.size(); }
+    // Software renderers draw scaled or tinted pictures from prescaled copies (on by default);
+    // off draws every quad straight from its picture. The pixels are the same either way, to
+    // within SDL's blend rounding (its tinted and untinted paths differ by up to 2 in 255).
+    void setPrescaling(bool on);
+    std::size_t prescaledCopies() const { return prescaled_ ? prescaled_->entryCount() : 0; }
 
   private:
     void drawCamera(const Camera& camera, World& world, const Letterbox& box);
@@ -53,6 +60,8 @@ class Renderer {
 
     SDL_Renderer* sdl_;
     std::unordered_map<const Texture*, GpuTexture> gpu_;
+    std::unique_ptr<PrescaledCache> prescaled_;  // software renderers only
+    bool prescaling_ = true;
     DrawList scratch_;
     int worldQuads_ = 0;
     int canvasQuads_ = 0;

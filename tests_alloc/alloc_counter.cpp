@@ -1,4 +1,4 @@
-#include "engine/physics_alloc_counter.h"
+#include "alloc_counter.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,6 +1,7 @@
 #pragma once
 // Counts calls of the global operator new, so tests can check that a piece of code does not
-// allocate.
+// allocate. It replaces operator new and delete for the whole program, which AddressSanitizer
+// also does: that is why these tests live in their own binary, left out of sanitized builds.
 
 #include <cstddef>
 

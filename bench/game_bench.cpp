@@ -1,0 +1,67 @@
+// The cost of the real game, headless: one logic frame of play with five red cars (round 9, so
+// all five hunt; with its physics steps), a frame holding exactly one physics step, and drawing
+// one 1920 x 1080 frame of play with SDL's software renderer. The car is not driven: it runs
+// into walls and red cars, crashes and restarts, as in play; lives are topped up so the game
+// never ends. Counters: red_cars is the number of red cars on the board on average.
+
+#include <benchmark/benchmark.h>
+
+#include "bench_game.h"
+#include "scenes/game_rates.h"
+
+namespace {
+
+using flagrunner::bench::BenchGame;
+
+constexpr int kFiveRedCarRound = 9;
+
+bool ready(benchmark::State& state, const BenchGame& game) {
+    if (game.error().empty()) return true;
+    state.SkipWithError(game.error().c_str());
+    return false;
+}
+
+// Runs frames of `dt`; the per-iteration figure is one frame.
+void runFrames(benchmark::State& state, float dt) {
+    BenchGame game(kFiveRedCarRound, BenchGame::Screen::None);
+    if (!ready(state, game)) return;
+    long redCars = 0;
+    for (auto _ : state) {
+        game.frame(dt);
+        game.keepPlaying();
+        redCars += game.liveRedCars();
+    }
+    state.counters["red_cars"] =
+        benchmark::Counter(static_cast<double>(redCars), benchmark::Counter::kAvgIterations);
+}
+
+void BM_GameLogicFrame(benchmark::State& state) {
+    runFrames(state, flagrunner::bench::kLogicFrame);
+}
+BENCHMARK(BM_GameLogicFrame)->Unit(benchmark::kMicrosecond);
+
+// A frame as long as one physics step: the step plus one frame of logic around it.
+void BM_GameFrameWithOnePhysicsStep(benchmark::State& state) {
+    runFrames(state, 1.0f / flagrunner::kPhysicsStepsPerSecond);
+}
+BENCHMARK(BM_GameFrameWithOnePhysicsStep)->Unit(benchmark::kMicrosecond);
+
+// Drawing only: the world advances between draws, off the clock.
+void BM_SoftwareDraw1920x1080(benchmark::State& state) {
+    BenchGame game(kFiveRedCarRound, BenchGame::Screen::Software1080);
+    if (!ready(state, game)) return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.frame();
+        game.keepPlaying();
+        state.ResumeTiming();
+        game.draw();
+    }
+    if (const auto* r = game.renderer()) {
+        state.counters["world_quads"] = r->worldQuadsDrawn();
+        state.counters["canvas_quads"] = r->canvasQuadsDrawn();
+    }
+}
+BENCHMARK(BM_SoftwareDraw1920x1080)->Unit(benchmark::kMillisecond);
+
+}  // namespace

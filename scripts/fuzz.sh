@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Fuzzes the maze reader and the preference file reader with libFuzzer (clang, with
+# AddressSanitizer and UndefinedBehaviorSanitizer), each for the given seconds (default 30).
+#   scripts/fuzz.sh          short run, as CI does
+#   scripts/fuzz.sh 3600     an hour per target
+#   scripts/fuzz.sh 600 tmx  only the maze reader
+# Inputs that find new paths are kept in build/fuzz/corpus/<target> and reused by later runs;
+# the seeds (the game's own mazes, tests/fixtures/tmx, fuzz/corpus) are only read. A crash, hang
+# or leak stops with a non-zero status and leaves the input in build/fuzz/artifacts/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-30}"
+only="${2:-}"
+if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
+  echo "usage: scripts/fuzz.sh [seconds per target] [tmx|prefs]" >&2
+  exit 2
+fi
+scripts/install-deps.sh
+cmake --preset fuzz
+cmake --build --preset fuzz
+
+build=build/fuzz
+mkdir -p "$build/artifacts"
+# A run per target: the working corpus first (written to), then the read-only seeds.
+run() {
+  local name="$1" dict="$2" maxLen="$3"
+  shift 3
+  local corpus="$build/corpus/$name"
+  mkdir -p "$corpus"
+  echo "fuzz: $name for ${seconds}s"
+  "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -max_len="$maxLen" -dict="$dict" -print_final_stats=1 \
+    -artifact_prefix="$build/artifacts/$name-" "$corpus" "$@" ||
+    {
+      echo "fuzz: $name failed; reproduce with $build/fuzz/fuzz_$name $build/artifacts/$name-<file>" >&2
+      return 1
+    }
+}
+if [ -z "$only" ] || [ "$only" = tmx ]; then
+  run tmx fuzz/tmx.dict 32768 assets/Levels tests/fixtures/tmx tests/fixtures/frontend/Levels
+fi
+if [ -z "$only" ] || [ "$only" = prefs ]; then
+  run prefs fuzz/prefs.dict 4096 fuzz/corpus/prefs
+fi
+echo "fuzz: no failures"

@@ -1,0 +1,24 @@
+#include "autopilot/ad_dismiss.h"
+
+#include "engine/core/world.h"
+#include "platform/ads/offline_ads.h"
+
+namespace flagrunner {
+
+namespace {
+ads::OfflineAds* offlineAds(engine::World& world) {
+    return dynamic_cast<ads::OfflineAds*>(world.service<ads::AdsSdk>());
+}
+}  // namespace
+
+bool interstitialShowing(engine::World& world) {
+    const ads::OfflineAds* sdk = offlineAds(world);
+    return sdk && sdk->interstitialShowing();
+}
+
+void closeInterstitial(engine::World& world) {
+    if (ads::OfflineAds* sdk = offlineAds(world); sdk && sdk->interstitialShowing())
+        sdk->closeInterstitial();
+}
+
+}  // namespace flagrunner

@@ -1,0 +1,151 @@
+#include "autopilot/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "controls/ui.h"
+#include "enemies/red_car.h"
+#include "engine/core/world.h"
+#include "flow/settings.h"
+#include "player/move.h"
+
+namespace flagrunner {
+
+namespace {
+using autopilot::FlagKind;
+
+constexpr int kMaxHunters = 5;
+constexpr int kMaxRocks = 9;
+constexpr int kNormalFlags = 8;
+constexpr float kStepTolerance = 1e-4f;  // keeps 1 / 0.1 at ten steps, not eleven
+
+// Object names the game gives (looked up by name, so no list is built per frame).
+struct Names {
+    std::string hunters[kMaxHunters], rocks[kMaxRocks], flags[kNormalFlags];
+    Names() {
+        for (int i = 0; i < kMaxHunters; ++i) hunters[i] = "RedCar" + std::to_string(i + 1);
+        for (int i = 0; i < kMaxRocks; ++i) rocks[i] = "Rock" + std::to_string(i);
+        for (int i = 0; i < kNormalFlags; ++i) flags[i] = "Flag" + std::to_string(i + 1);
+    }
+};
+const Names& names() {
+    static const Names n;
+    return n;
+}
+
+// Steps of a trip of one cell: the last step lands on the centre and the next one decides.
+float stepsPerCell(float stepDistance) {
+    return std::ceil(1 / stepDistance - kStepTolerance) + 1;
+}
+
+}  // namespace
+
+float Autopilot::huntersPace(float speedPerFrame) const {
+    const Move* car = Move::control.get();
+    const float frame = time().unscaledDeltaTime > 0 ? time().unscaledDeltaTime : 1.0f / 60;
+    const float step = time().fixedDeltaTime > 0 ? time().fixedDeltaTime : 1.0f / 66;
+    const float playerCellSeconds = stepsPerCell(car ? car->stepDistance() : 0.1f) * step;
+    if (speedPerFrame <= 0) return 1;
+    const float hunterCellSeconds = std::ceil(1 / speedPerFrame - kStepTolerance) * frame;
+    return playerCellSeconds / hunterCellSeconds;
+}
+
+void Autopilot::readSituation(const Settings& settings, const Move& car) {
+    autopilot::Situation& s = situation_;
+    const engine::World& w = world();
+    s.carPosition = car.gameObject().position().xy();
+    s.carDestination = car.destination();
+    s.carDirection = car.direction();
+    s.fuel = settings.Fuel;
+    s.smokeArmed = car.readyToFart;
+
+    const bool held = Settings::isChallengingStage(settings.Round) && settings.Fuel > 0;
+    s.hunters.clear();
+    for (const std::string& name : names().hunters) {
+        const engine::GameObject* o = w.find(name);
+        const RedCar* rc = o ? o->getComponent<RedCar>() : nullptr;
+        if (!rc) continue;
+        autopilot::Hunter h;
+        h.position = o->position().xy();
+        h.next = rc->nextPos.xy();
+        h.pace = huntersPace(rc->speed);
+        h.delayCells = rc->isFaint ? kStunDelayCells : 0;
+        h.parked = held;
+        s.hunters.push(h);
+    }
+    s.rocks.clear();
+    for (const std::string& name : names().rocks)
+        if (const engine::GameObject* o = w.find(name)) s.rocks.push(o->position().xy());
+    s.flags.clear();
+    for (const std::string& name : names().flags)
+        if (const engine::GameObject* o = w.find(name))
+            s.flags.push({o->position().xy(), FlagKind::Normal});
+    if (const engine::GameObject* o = w.find("FlagS"))
+        s.flags.push({o->position().xy(), FlagKind::Special});
+    if (const engine::GameObject* o = w.find("FlagL"))
+        s.flags.push({o->position().xy(), FlagKind::Lucky});
+}
+
+void Autopilot::press(UI& ui, int direction) {
+    struct Button {
+        bool UI::*flag;
+        void (UI::*down)();
+        void (UI::*up)();
+    };
+    // In the planner's order: right, left, up, down.
+    static constexpr Button kButtons[4] = {
+        {&UI::isPressRight, &UI::RightButtonDown, &UI::RightButtonUp},
+        {&UI::isPressLeft, &UI::LeftButtonDown, &UI::LeftButtonUp},
+        {&UI::isPressUp, &UI::UpButtonDown, &UI::UpButtonUp},
+        {&UI::isPressDown, &UI::DownButtonDown, &UI::DownButtonUp}};
+    for (int d = 0; d < 4; ++d) {
+        const Button& b = kButtons[d];
+        const bool want = d == direction;
+        if (want && !(ui.*b.flag)) (ui.*b.down)();
+        if (!want && (ui.*b.flag)) (ui.*b.up)();
+    }
+}
+
+void Autopilot::pressSmoke(UI& ui, bool down) {
+    if (down && !smokeHeld_) ui.FartButtonDown();
+    if (!down && smokeHeld_) ui.FartButtonUp();
+    smokeHeld_ = down;
+}
+
+void Autopilot::update() {
+    UI* ui = UI::control.get();
+    Settings* settings = Settings::control.get();
+    Move* car = Move::control.get();
+    if (!ui || ui->isMenuOpen()) return;
+    // The smoke button is tapped, not held: one press arms one smoke screen.
+    if (smokeHeld_) pressSmoke(*ui, false);
+    if (!settings || !car || !settings->isGameStart) return;
+
+    const engine::Tilemap* map = settings->wallTilemap();
+    if (!map) return;
+    if (map != gridSource_ || settings->Round != gridRound_) {
+        grid_.read(*map);
+        gridSource_ = map;
+        gridRound_ = settings->Round;
+    }
+    const bool newCell = car->destination() != lastDestination_;
+    if (!newCell && ++framesSincePlan_ < kReplanFrames) return;
+    framesSincePlan_ = 0;
+    lastDestination_ = car->destination();
+
+    readSituation(*settings, *car);
+    const double now = time().time;
+    if (situation_.flags.size != flagsLeft_ || now < lastFlagTime_) {
+        flagsLeft_ = situation_.flags.size;
+        lastFlagTime_ = now;
+    }
+    const float waited = static_cast<float>(now - lastFlagTime_) - kPatience;
+    situation_.risk = waited > 0 ? std::min(kMaxRisk, waited / kRiskGrowth) : 0;
+    decision_ = planner_.decide(grid_, situation_);
+    ++plans_;
+    if (decision_.direction >= 0) press(*ui, decision_.direction);
+    if (decision_.smoke) pressSmoke(*ui, true);
+}
+
+}  // namespace flagrunner

@@ -1,0 +1,43 @@
+#include "autopilot/autoplay.h"
+
+#include "autopilot/ad_dismiss.h"
+#include "autopilot/autopilot.h"
+#include "autopilot/scratch_prefs.h"
+#include "engine/core/world.h"
+#include "shell/start_control.h"
+
+namespace flagrunner {
+
+AutoplayDirector::AutoplayDirector() = default;
+AutoplayDirector::~AutoplayDirector() = default;
+
+void AutoplayDirector::awake() {
+    prefs_ = std::make_unique<ScratchPrefs>(world());
+}
+
+void AutoplayDirector::update() {
+    closeInterstitial(world());
+    engine::GameObject* title = world().find("StartControl");
+    StartControl* start = title ? title->getComponent<StartControl>() : nullptr;
+    if (!start) {
+        titleSeconds_ = 0;
+        return;
+    }
+    if (start->isLoading()) return;
+    titleSeconds_ += time().unscaledDeltaTime;
+    if (titleSeconds_ < kTitlePause) return;
+    titleSeconds_ = 0;
+    start->StartGame();
+    ++gamesStarted_;
+}
+
+engine::GameObject& startAutoplay(engine::World& world) {
+    if (engine::GameObject* existing = world.find(AutoplayDirector::kObjectName)) return *existing;
+    engine::GameObject& o = world.createObject(AutoplayDirector::kObjectName);
+    o.keepOnSceneLoad = true;
+    o.addComponent<AutoplayDirector>();
+    o.addComponent<Autopilot>();
+    return o;
+}
+
+}  // namespace flagrunner

@@ -1,0 +1,116 @@
+#include "engine/render/prescaled_cache.h"
+
+#include <functional>
+
+#include "engine/assets/texture.h"
+
+namespace engine {
+
+namespace {
+
+bool allOpaque(SDL_Surface* s) {
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w && opaque; ++x)
+            opaque = (row[x] & s->format->Amask) == s->format->Amask;
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
+}  // namespace
+
+std::size_t PrescaledCache::KeyHash::operator()(const Key& k) const {
+    std::size_t h = std::hash<const void*>()(k.texture);
+    for (std::uint32_t v :
+         {static_cast<std::uint32_t>(k.sx), static_cast<std::uint32_t>(k.sy),
+          static_cast<std::uint32_t>(k.sw), static_cast<std::uint32_t>(k.sh),
+          static_cast<std::uint32_t>(k.w), static_cast<std::uint32_t>(k.h), k.tint})
+        h = (h ^ v) * 1099511628211ull;
+    return h;
+}
+
+PrescaledCache::~PrescaledCache() {
+    for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture);
+}
+
+const PrescaledCache::Entry* PrescaledCache::get(const Texture& texture, const SDL_Rect& src, int w,
+                                                 int h, SDL_Color tint) {
+    if (w <= 0 || h <= 0 || static_cast<long>(w) * h > kLargestEntryPixels || !texture.surface)
+        return nullptr;
+    const Key key{&texture,
+                  src.x,
+                  src.y,
+                  src.w,
+                  src.h,
+                  w,
+                  h,
+                  static_cast<std::uint32_t>(tint.r) << 24 |
+                      static_cast<std::uint32_t>(tint.g) << 16 |
+                      static_cast<std::uint32_t>(tint.b) << 8 | tint.a};
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        Entry entry;
+        if (!make(texture, src, w, h, tint, entry)) return nullptr;
+        it = entries_.emplace(key, entry).first;
+        pixels_ += entry.pixels;
+    }
+    it->second.lastFrame = frame_;
+    return &it->second;
+}
+
+bool PrescaledCache::make(const Texture& texture, const SDL_Rect& src, int w, int h, SDL_Color tint,
+                          Entry& out) {
+    SDL_Surface* from = texture.surface;
+    // The window's own layout with alpha: blits from it take SDL's fastest paths.
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!scaled) return false;
+    SDL_BlendMode blend;
+    Uint8 r, g, b, a;
+    SDL_GetSurfaceBlendMode(from, &blend);
+    SDL_GetSurfaceColorMod(from, &r, &g, &b);
+    SDL_GetSurfaceAlphaMod(from, &a);
+    // A straight copy, tinted: the same nearest sampling and the same products the renderer's
+    // own tinted blit would make, drawn later without any modulation.
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceColorMod(from, tint.r, tint.g, tint.b);
+    SDL_SetSurfaceAlphaMod(from, tint.a);
+    SDL_Rect region = src;
+    const bool ok = SDL_BlitScaled(from, &region, scaled, nullptr) == 0;
+    SDL_SetSurfaceBlendMode(from, blend);
+    SDL_SetSurfaceColorMod(from, r, g, b);
+    SDL_SetSurfaceAlphaMod(from, a);
+    if (ok) {
+        out.opaque = allOpaque(scaled);
+        out.texture = SDL_CreateTextureFromSurface(sdl_, scaled);
+        out.pixels = static_cast<std::size_t>(w) * h;
+    }
+    SDL_FreeSurface(scaled);
+    if (!out.texture) return false;
+    SDL_SetTextureBlendMode(out.texture, out.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void PrescaledCache::endFrame() {
+    ++frame_;
+    if (frame_ % kIdleFramesBeforeDrop == 0) drop(true);
+    if (pixels_ > kBudgetPixels) drop(false);
+}
+
+void PrescaledCache::drop(bool onlyIdle) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        const long idle = frame_ - it->second.lastFrame;
+        if (idle > (onlyIdle ? kIdleFramesBeforeDrop : 1)) {
+            SDL_DestroyTexture(it->second.texture);
+            pixels_ -= it->second.pixels;
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#include "replay/game_summary.h"
+
+#include "engine/core/prefs.h"
+#include "engine/core/world.h"
+#include "flow/settings.h"
+
+namespace flagrunner::replay {
+
+std::string summaryLine(const GameSummary& s) {
+    return "summary score=" + std::to_string(s.score) + " high=" + std::to_string(s.high) +
+           " round=" + std::to_string(s.round) + " lives=" + std::to_string(s.lives) +
+           " frames=" + std::to_string(s.frames);
+}
+
+GameWatch::GameWatch(const engine::World& world) {
+    if (const engine::Prefs* prefs = world.prefs()) last_.high = prefs->getInt("HighScores", 0);
+}
+
+void GameWatch::observe(const engine::World&) {
+    const Settings* s = Settings::control.get();
+    if (!s) return;
+    last_.score = s->Scores;
+    last_.high = s->HighScores;
+    last_.round = s->Round;
+    last_.lives = s->Lives;
+}
+
+GameSummary GameWatch::summary(std::int64_t frames) const {
+    GameSummary out = last_;
+    out.frames = frames;
+    return out;
+}
+
+}  // namespace flagrunner::replay

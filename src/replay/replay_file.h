@@ -1,0 +1,45 @@
+#pragma once
+// The replay file: what makes a run repeatable, and how it ended.
+//
+// Layout (little-endian): the magic "FRREPLAY", a version, the logic and physics rates, the
+// frame time, the opening scene, the stored high score at the start (if any), every clock
+// reading the game made (the generator is seeded from them), two control states per frame
+// (after input, at frame end), the summary the run ended with, and an FNV-1a checksum of all
+// that comes before it. A file that is short, long, damaged or from another version is refused
+// with a one-line reason.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "replay/game_summary.h"
+
+namespace flagrunner::replay {
+
+inline constexpr std::uint32_t kReplayVersion = 1;
+
+struct FrameControls {
+    std::uint16_t afterInput = 0;
+    std::uint16_t atFrameEnd = 0;
+};
+
+struct ReplayData {
+    double logicRate = 60;
+    double physicsRate = 66;
+    double frameSeconds = 1.0 / 60;
+    std::string scene = "Start";
+    std::optional<std::int32_t> storedHighScore;
+    std::vector<std::int64_t> clockReadings;
+    std::vector<FrameControls> frames;
+    GameSummary ending;
+};
+
+std::string encodeReplay(const ReplayData& data);
+// nullopt with `error` set when the bytes are not a whole, intact replay of this version.
+std::optional<ReplayData> decodeReplay(const std::string& bytes, std::string& error);
+
+bool writeReplayFile(const std::string& path, const ReplayData& data, std::string& error);
+std::optional<ReplayData> readReplayFile(const std::string& path, std::string& error);
+
+}  // namespace flagrunner::replay

@@ -1,0 +1,128 @@
+#include "replay/run_session.h"
+
+#include "autopilot/autoplay.h"
+#include "autopilot/scratch_prefs.h"
+#include "engine/core/prefs.h"
+#include "engine/core/world.h"
+#include "replay/control_state.h"
+#include "replay/soak_report.h"
+#include "shell/attract_mode.h"
+
+namespace flagrunner::replay {
+
+RunSession::RunSession() = default;
+RunSession::~RunSession() = default;
+
+bool RunSession::prepare(engine::AppOptions& options, std::string& error) {
+    if (!options.replayPath.empty()) {
+        replay_ = readReplayFile(options.replayPath, error);
+        if (!replay_) return false;
+        options.logicRate = replay_->logicRate;
+        options.physicsRate = replay_->physicsRate;
+        options.scene = replay_->scene;
+        options.frames = static_cast<long>(replay_->frames.size());
+        if (replay_->frames.empty()) {
+            error = options.replayPath + ": replay file holds no frames";
+            return false;
+        }
+    }
+    recording = !options.recordPath.empty();
+    options_ = options;
+    return true;
+}
+
+void RunSession::attach(engine::World& world) {
+    world_ = &world;
+    if (recording) {
+        recording_.logicRate = options_.logicRate;
+        recording_.physicsRate = options_.physicsRate;
+        recording_.frameSeconds = 1.0 / options_.logicRate;
+        recording_.scene = options_.scene;
+        if (const engine::Prefs* prefs = world.prefs())
+            recording_.storedHighScore = prefs->getInt("HighScores");
+        world.clock().onRead = [this](std::int64_t t) { recording_.clockReadings.push_back(t); };
+    }
+    if (replay_) {
+        // A replay never writes the player's high score; it starts from the recording's.
+        scratch_ = std::make_unique<ScratchPrefs>(world, replay_->storedHighScore);
+        world.clock().setSource([this]() -> std::int64_t {
+            const auto& readings = replay_->clockReadings;
+            if (nextReading_ < readings.size()) return readings[nextReading_++];
+            ++readingsPastEnd_;
+            return readings.empty() ? 0 : readings.back();
+        });
+    }
+    watch_ = std::make_unique<GameWatch>(world);
+    if (options_.soakReport) soak_ = std::make_unique<SoakReport>();
+    // The title's demo would play its own game over the one being replayed or played by itself.
+    if (replay_ || options_.autoplay)
+        world.setService<AttractModeSwitch>(std::make_shared<AttractModeSwitch>(false));
+    if (options_.autoplay) startAutoplay(world);
+
+    auto input = world.inputPhase;
+    world.inputPhase = [this, input](engine::World& w) {
+        if (input) input(w);
+        afterInput(w);
+    };
+    auto draw = world.drawPhase;
+    world.drawPhase = [this, draw](engine::World& w) {
+        if (draw) draw(w);
+        atFrameEnd(w);
+    };
+}
+
+void RunSession::afterInput(engine::World& world) {
+    const bool inGame = world.activeScene() == "Game";
+    if (recording) {
+        // Leaving the play scene shows only now, once the switch at the last frame's end is done.
+        if (previousFrameInGame_ && !inGame && !recording_.frames.empty())
+            recording_.frames.back().atFrameEnd |= kLeavesGame;
+        recording_.frames.push_back({readControls(world), 0});
+    }
+    if (replay_ && frame_ < replay_->frames.size())
+        applyControls(world, replay_->frames[frame_].afterInput);
+}
+
+void RunSession::atFrameEnd(engine::World& world) {
+    if (recording && !recording_.frames.empty())
+        recording_.frames.back().atFrameEnd = readControls(world);
+    if (replay_ && frame_ < replay_->frames.size())
+        applyControls(world, replay_->frames[frame_].atFrameEnd);
+    ++frame_;
+    previousFrameInGame_ = world.activeScene() == "Game";
+    watch_->observe(world);
+    if (soak_) soak_->observe(world);
+}
+
+GameSummary RunSession::summary(std::int64_t frames) const {
+    return watch_ ? watch_->summary(frames) : GameSummary{0, 0, 0, 0, frames};
+}
+
+std::string RunSession::soakText() const {
+    return soak_ ? soak_->text() : std::string();
+}
+
+bool RunSession::finish(std::int64_t frames, std::string& error) {
+    if (world_ && recording) world_->clock().onRead = nullptr;
+    if (scratch_) scratch_->restore();
+    const GameSummary ended = summary(frames);
+    if (recording) {
+        recording_.ending = ended;
+        if (!writeReplayFile(options_.recordPath, recording_, error)) return false;
+    }
+    if (replay_) {
+        if (!(ended == replay_->ending)) {
+            error = "replay did not end as recorded: recorded " + summaryLine(replay_->ending) +
+                    ", replayed " + summaryLine(ended);
+            return false;
+        }
+        if (nextReading_ != replay_->clockReadings.size() || readingsPastEnd_ != 0) {
+            error = "replay did not read the clock as recorded";
+            return false;
+        }
+    }
+    if (soak_ && !soak_->healthy(error)) return false;
+    return true;
+}
+
+}  // namespace flagrunner::replay

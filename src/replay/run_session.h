@@ -1,0 +1,65 @@
+#pragma once
+// RunSession: what the executable adds around a run of the app: autoplay, recording a replay
+// or playing one back, following the game for the summary line and the soak report.
+//
+//   RunSession session;
+//   if (!session.prepare(options, error)) ...   // before the App: reads a replay, fixes rates
+//   App app(options); app.open();
+//   session.attach(app.world());                // hooks into the frame
+//   app.run();
+//   session.finish(app.framesRun(), error);     // writes the recording, checks the replay
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/app/command_line.h"
+#include "replay/game_summary.h"
+#include "replay/replay_file.h"
+
+namespace engine {
+class World;
+}
+
+namespace flagrunner {
+class ScratchPrefs;
+}
+
+namespace flagrunner::replay {
+
+class SoakReport;
+
+class RunSession {
+  public:
+    RunSession();
+    ~RunSession();
+    RunSession(const RunSession&) = delete;
+    RunSession& operator=(const RunSession&) = delete;
+
+    bool prepare(engine::AppOptions& options, std::string& error);
+    void attach(engine::World& world);
+    bool finish(std::int64_t frames, std::string& error);
+    GameSummary summary(std::int64_t frames) const;
+    // The soak report's lines (empty unless asked for), to print before the summary.
+    std::string soakText() const;
+
+  private:
+    void afterInput(engine::World& world);
+    void atFrameEnd(engine::World& world);
+
+    engine::AppOptions options_;
+    std::optional<ReplayData> replay_;  // playing back
+    ReplayData recording_;              // recording
+    bool recording = false;
+    std::size_t frame_ = 0;
+    std::size_t nextReading_ = 0;
+    std::size_t readingsPastEnd_ = 0;
+    bool previousFrameInGame_ = false;
+    engine::World* world_ = nullptr;
+    std::unique_ptr<GameWatch> watch_;
+    std::unique_ptr<ScratchPrefs> scratch_;
+    std::unique_ptr<SoakReport> soak_;
+};
+
+}  // namespace flagrunner::replay

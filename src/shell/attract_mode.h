@@ -1,0 +1,59 @@
+#pragma once
+// Attract mode: as arcade machines do, the title screen plays a demo game by itself after a
+// while without input. The autopilot drives it; any key, click or touch ends it and returns to
+// the title. A demo never writes the player's high score: it plays on a scratch copy of the
+// preferences, and the player's are back in place before the title is built again.
+
+#include <memory>
+
+#include "engine/core/component.h"
+
+namespace engine {
+class Input;
+}
+
+namespace flagrunner {
+
+class ScratchPrefs;
+
+// A world service that turns the demo off (autoplay and replays play their own games).
+struct AttractModeSwitch {
+    explicit AttractModeSwitch(bool on) : enabled(on) {}
+    bool enabled = true;
+};
+
+// On the title screen: counts idle seconds and starts the demo.
+class AttractMode : public engine::Component {
+  public:
+    static constexpr float kIdleSeconds = 20;
+
+    void update() override;
+    float idleSeconds() const { return idle_; }
+
+  private:
+    float idle_ = 0;
+};
+
+// The demo in progress, on an object that lives across the scene loads of one demo game.
+class DemoSession : public engine::Component {
+  public:
+    static constexpr const char* kObjectName = "Demo";
+
+    DemoSession();
+    ~DemoSession() override;
+    void awake() override;
+    void update() override;
+    void lateUpdate() override;
+    bool ending() const { return ending_; }
+
+  private:
+    std::unique_ptr<ScratchPrefs> prefs_;
+    bool ending_ = false;
+    bool exitAsked_ = false;
+    bool seenGame_ = false;
+};
+
+// Whether the player did anything this frame: a key, a gamepad button or a press on the screen.
+bool anyPlayerInput(const engine::Input& input);
+
+}  // namespace flagrunner
