@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The browser test: installs Chromium and Node (Debian packages) and puppeteer-core (npm, from the
+# committed lock file), builds the web version (scripts/web-build.sh, with its cached library
+# prefix) and drives it in headless Chromium (tests/web/browser.test.js).
+#   scripts/test-web.sh            screenshots go to build/web/screenshots
+#   scripts/test-web.sh --docs     and are copied to docs/web-title.png, docs/web-play.png
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+docs=0
+[ "${1:-}" = "--docs" ] && docs=1
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null; then sudo="sudo"; else echo "test-web: need root or sudo" >&2; exit 1; fi
+fi
+missing=()
+[ -x /usr/bin/chromium ] || missing+=(chromium)
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
+if [ ${#missing[@]} -ne 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q
+  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# puppeteer-core drives the Chromium above and downloads no browser of its own.
+if [ ! -f tests/web/node_modules/puppeteer-core/package.json ] \
+   || [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+scripts/web-build.sh
+build_dir="${FLAGRUNNER_WEB_BUILD:-build/web}"
+export FLAGRUNNER_WEB_SITE="$build_dir/site"
+export FLAGRUNNER_WEB_SHOTS="$build_dir/screenshots"
+
+(cd tests/web && node --test browser.test.js)
+
+if [ "$docs" -eq 1 ]; then
+  cp "$FLAGRUNNER_WEB_SHOTS/web-title.png" "$FLAGRUNNER_WEB_SHOTS/web-play.png" docs/
+  echo "test-web: screenshots copied to docs/"
+fi

@@ -1,0 +1,267 @@
+// A read-only view of the running game for the web page and its browser test: which scene is up,
+// the round, score and high score, the car's cell and the press flags, and where a named widget
+// sits on the page. Nothing here changes the game. Browser build only.
+#ifdef __EMSCRIPTEN__
+
+#include <emscripten.h>
+
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+
+#include "autopilot/maze_grid.h"
+#include "controls/ui.h"
+#include "engine/app/app.h"
+#include "engine/core/game_object.h"
+#include "engine/core/prefs.h"
+#include "engine/core/world.h"
+#include "engine/render/screen.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "flow/settings.h"
+#include "player/move.h"
+
+namespace {
+
+class Json {
+public:
+    Json& key(const char* name) {
+        comma();
+        out_ += '"';
+        out_ += name;
+        out_ += "\":";
+        fresh_ = true;
+        return *this;
+    }
+    Json& value(const std::string& s) {
+        out_ += '"';
+        for (unsigned char c : s) {
+            if (c == '"' || c == '\\') {
+                out_ += '\\';
+                out_ += static_cast<char>(c);
+            } else if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out_ += buf;
+            } else {
+                out_ += static_cast<char>(c);
+            }
+        }
+        out_ += '"';
+        return done();
+    }
+    Json& value(double v) {
+        if (!std::isfinite(v)) return null();
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.6g", v);
+        out_ += buf;
+        return done();
+    }
+    Json& value(bool b) {
+        out_ += b ? "true" : "false";
+        return done();
+    }
+    Json& null() {
+        out_ += "null";
+        return done();
+    }
+    Json& openList() {
+        comma();
+        out_ += '[';
+        fresh_ = true;
+        return *this;
+    }
+    Json& closeList() {
+        out_ += ']';
+        return done();
+    }
+    Json& item(double v) {
+        comma();
+        return value(v);
+    }
+    Json& item(const std::string& s) {
+        comma();
+        return value(s);
+    }
+    Json& open() {
+        comma();
+        out_ += '{';
+        fresh_ = true;
+        return *this;
+    }
+    Json& close() {
+        out_ += '}';
+        return done();
+    }
+    const std::string& text() const { return out_; }
+
+private:
+    void comma() {
+        if (!fresh_) out_ += ',';
+        fresh_ = false;
+    }
+    Json& done() {
+        fresh_ = false;
+        return *this;
+    }
+
+    std::string out_;
+    bool fresh_ = true;
+};
+
+engine::World* runningWorld() {
+    engine::App* app = engine::App::browserApp();
+    return app ? &app->world() : nullptr;
+}
+
+// The returned text lives until the next call; the page copies it at once.
+const char* keep(const Json& json) {
+    static std::string last;
+    last = json.text();
+    return last.c_str();
+}
+
+// [[x, y], ...] of every active object with one of the tags.
+void writePositions(Json& j, engine::World& world, std::initializer_list<const char*> tags) {
+    j.openList();
+    for (const char* tag : tags) {
+        for (engine::GameObject* o : world.findAllWithTag(tag)) {
+            if (!o->activeInHierarchy()) continue;
+            const engine::Vec3 p = o->position();
+            j.openList().item(static_cast<double>(p.x)).item(static_cast<double>(p.y)).closeList();
+        }
+    }
+    j.closeList();
+}
+
+void writeGame(Json& j, engine::World& world) {
+    using flagrunner::Move;
+    using flagrunner::Settings;
+    using flagrunner::UI;
+    j.key("game");
+    if (Settings* s = Settings::control.get()) {
+        j.open();
+        j.key("round").value(static_cast<double>(s->Round));
+        j.key("score").value(static_cast<double>(s->Scores));
+        j.key("highScore").value(static_cast<double>(s->HighScores));
+        j.key("lives").value(static_cast<double>(s->Lives));
+        j.key("fuel").value(static_cast<double>(s->Fuel));
+        j.key("playing").value(s->isGameStart);
+        j.close();
+        j.key("flags");
+        writePositions(j, world, {"Flag", "FlagS", "FlagL"});
+        j.key("redCars");
+        writePositions(j, world, {"RedCar"});
+        j.key("rocks");
+        writePositions(j, world, {"Rock"});
+    } else {
+        j.null();
+    }
+    j.key("car");
+    if (Move* m = Move::control.get()) {
+        const engine::Vec3 p = m->gameObject().position();
+        const engine::Vec2 to = m->destination();
+        j.open().key("x").value(static_cast<double>(p.x)).key("y").value(static_cast<double>(p.y));
+        j.key("toX").value(static_cast<double>(to.x)).key("toY").value(static_cast<double>(to.y));
+        j.key("facing").value(m->faceTo).close();
+    } else {
+        j.null();
+    }
+    j.key("ui");
+    if (UI* u = UI::control.get()) {
+        j.open();
+        j.key("up").value(u->isPressUp).key("down").value(u->isPressDown);
+        j.key("left").value(u->isPressLeft).key("right").value(u->isPressRight);
+        j.key("smoke").value(u->isPressFart).key("joystick").value(u->IsJoystick);
+        j.key("menuOpen").value(u->isMenuOpen()).key("soundOn").value(u->IsSoundOn);
+        j.close();
+    } else {
+        j.null();
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+// {"scene": ..., "ticks": ..., "game": {...} | null, "car": {...} | null, "ui": {...} | null, ...}
+EMSCRIPTEN_KEEPALIVE const char* flagrunner_probe() {
+    Json j;
+    j.open();
+    engine::App* app = engine::App::browserApp();
+    engine::World* world = runningWorld();
+    j.key("running").value(world != nullptr);
+    if (world) {
+        j.key("scene").value(world->activeScene());
+        const engine::App::TickStats& t = app->tickStats();
+        j.key("ticks").value(static_cast<double>(t.ticks));
+        j.key("tickTotalMs").value(t.totalMs).key("tickMaxMs").value(t.maxMs);
+        j.key("storedHighScore");
+        if (world->prefs() && world->prefs()->hasKey("HighScores"))
+            j.value(static_cast<double>(world->prefs()->getInt("HighScores", 0)));
+        else
+            j.null();
+        j.key("highScoreText");
+        engine::GameObject* hs = world->find("HighScore");
+        engine::Text* text = hs ? hs->getComponent<engine::Text>() : nullptr;
+        if (text)
+            j.value(text->text);
+        else
+            j.null();
+        writeGame(j, *world);
+    }
+    j.close();
+    return keep(j);
+}
+
+// Where the named widget is drawn, in page pixels (CSS pixels, origin top-left):
+// {"x", "y", "w", "h", "active"}, or null when there is no such widget.
+EMSCRIPTEN_KEEPALIVE const char* flagrunner_probe_widget(const char* name) {
+    Json j;
+    engine::World* world = runningWorld();
+    engine::GameObject* object = world && name ? world->find(name) : nullptr;
+    auto* rect = object ? object->getComponent<engine::RectTransform>() : nullptr;
+    auto* screen = world ? world->service<engine::Screen>() : nullptr;
+    if (!rect || !screen) {
+        j.null();
+        return keep(j);
+    }
+    const engine::RectF r = screen->windowLetterbox().rectToOutput(rect->worldRect());
+    j.open();
+    j.key("x").value(static_cast<double>(r.x)).key("y").value(static_cast<double>(r.y));
+    j.key("w").value(static_cast<double>(r.w)).key("h").value(static_cast<double>(r.h));
+    j.key("active").value(object->activeInHierarchy());
+    j.close();
+    return keep(j);
+}
+
+// The round's maze: {"left", "bottom", "rows"}, rows bottom-first, '#' for a wall and '.' for a
+// free cell; row r, column c is world cell (left + c, bottom + r). null outside a round.
+EMSCRIPTEN_KEEPALIVE const char* flagrunner_probe_maze() {
+    Json j;
+    flagrunner::Settings* s = flagrunner::Settings::control.get();
+    const engine::Tilemap* map = s ? s->wallTilemap() : nullptr;
+    if (!map) {
+        j.null();
+        return keep(j);
+    }
+    flagrunner::autopilot::MazeGrid grid;
+    grid.read(*map);
+    const engine::Vec2 origin = grid.centreOf(0);
+    const int left = static_cast<int>(std::lround(origin.x));
+    const int bottom = static_cast<int>(std::lround(origin.y));
+    j.open().key("left").value(static_cast<double>(left)).key("bottom").value(static_cast<double>(bottom));
+    j.key("rows").openList();
+    for (int r = 0; r < grid.height(); ++r) {
+        std::string row;
+        for (int c = 0; c < grid.width(); ++c) row += grid.isWall(grid.cellAt(left + c, bottom + r)) ? '#' : '.';
+        j.item(row);
+    }
+    j.closeList().close();
+    return keep(j);
+}
+
+}  // extern "C"
+
+#endif  // __EMSCRIPTEN__

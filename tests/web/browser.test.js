@@ -1,0 +1,384 @@
+'use strict';
+// The browser build in Debian's Chromium, headless, driven by touch as a phone would drive it.
+// The page is served from this process on 127.0.0.1. The game is observed through its read-only
+// probe (src/platform/web_probe.cpp) and steered only through touches on the canvas.
+//
+//   FLAGRUNNER_WEB_SITE   the built site (default: build/web/site)
+//   FLAGRUNNER_WEB_SHOTS  where the screenshots go (default: beside the site, screenshots/)
+//   CHROMIUM              the browser (default: /usr/bin/chromium)
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const SITE = path.resolve(process.env.FLAGRUNNER_WEB_SITE || path.join(__dirname, '../../build/web/site'));
+const SHOTS = path.resolve(process.env.FLAGRUNNER_WEB_SHOTS || path.join(SITE, '../screenshots'));
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const LANDSCAPE = { width: 1280, height: 720, hasTouch: true };
+const PORTRAIT = { width: 540, height: 960, hasTouch: true };
+const READY_TIMEOUT_MS = 30000;
+const PLAY_TIMEOUT_MS = 20000;
+const FLAG_HUNT_TIMEOUT_MS = 90000;
+const POLL_MS = 25;
+const PREFS_FILE = '/libsdl/FlagRunner/FlagRunner/prefs.txt';  // SDL's preference folder
+const DEFAULT_HIGH_SCORE = 2000;
+
+const MIME = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+};
+
+function serve(root) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': MIME[path.extname(file)] || 'application/octet-stream',
+                         'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+let server, browser, page, origin, profileDir;
+const problems = [];  // console errors, page errors, failed requests: any of them fails the run
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(SITE, 'index.html')), `no build in ${SITE}`);
+  server = await serve(SITE);
+  origin = `http://127.0.0.1:${server.address().port}`;
+  profileDir = fs.mkdtempSync(path.join(os.tmpdir(), 'flagrunner-chromium-'));
+  const args = ['--disable-gpu', '--enable-unsafe-swiftshader', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--no-first-run',
+                '--autoplay-policy=user-gesture-required', `--user-data-dir=${profileDir}`];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args });
+  page = await browser.newPage();
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  page.on('pageerror', (e) => problems.push(`page: ${e.message}`));
+  page.on('requestfailed', (r) => problems.push(`request: ${r.url()} ${r.failure()?.errorText}`));
+  page.on('response', (r) => { if (r.status() >= 400) problems.push(`response: ${r.status()} ${r.url()}`); });
+  await page.setViewport(LANDSCAPE);
+  fs.mkdirSync(SHOTS, { recursive: true });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  if (profileDir) fs.rmSync(profileDir, { recursive: true, force: true });
+});
+
+// --- Looking at the game ----------------------------------------------------------------------
+
+const probe = () => page.evaluate(() => JSON.parse(Module.ccall('flagrunner_probe', 'string', [], [])));
+const widget = (name) => page.evaluate(
+  (n) => JSON.parse(Module.ccall('flagrunner_probe_widget', 'string', ['string'], [n])), name);
+const maze = () => page.evaluate(() => JSON.parse(Module.ccall('flagrunner_probe_maze', 'string', [], [])));
+
+async function waitFor(what, predicate, timeout = PLAY_TIMEOUT_MS) {
+  const deadline = Date.now() + timeout;
+  let last;
+  for (;;) {
+    last = await probe();
+    if (predicate(last)) return last;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}; last probe: ${JSON.stringify(last)}`);
+    await pause(POLL_MS);
+  }
+}
+
+// Opens the page and waits for the game's ready line (its first frame drawn).
+async function open(query = '') {
+  await page.goto(`${origin}/${query}`, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.flagrunnerReadyAt !== undefined, { timeout: READY_TIMEOUT_MS });
+  return page.evaluate(() => window.flagrunnerReadyAt);
+}
+
+const centre = (r) => ({ x: r.x + r.w / 2, y: r.y + r.h / 2 });
+
+async function tap(name) {
+  const r = await widget(name);
+  assert.ok(r && r.active, `widget ${name} is not on screen: ${JSON.stringify(r)}`);
+  const c = centre(r);
+  await page.touchscreen.tap(c.x, c.y);
+}
+
+// Counts the distinct colours of a screenshot, decoded by the page itself.
+async function distinctColours(png) {
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const px = g.getImageData(0, 0, c.width, c.height).data;
+    const seen = new Set();
+    for (let i = 0; i < px.length; i += 4 * 7) seen.add((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
+    return seen.size;
+  }, Buffer.from(png).toString('base64'));
+}
+
+async function screenshot(name) {
+  const png = await page.screenshot({ type: 'png' });
+  fs.writeFileSync(path.join(SHOTS, name), png);
+  return png;
+}
+
+// --- Steering by touch --------------------------------------------------------------------------
+
+const DIRS = { right: [1, 0], left: [-1, 0], up: [0, 1], down: [0, -1] };
+
+// A finger held on the joystick; moved to push it one way or another.
+async function holdJoystick() {
+  const base = await widget('Joystick');
+  assert.ok(base && base.active, `no joystick on screen: ${JSON.stringify(base)}`);
+  const c = centre(base);
+  await page.touchscreen.touchStart(c.x, c.y);
+  return {
+    push: (dir) => page.touchscreen.touchMove(c.x + DIRS[dir][0] * base.w * 0.45,
+                                             c.y - DIRS[dir][1] * base.h * 0.45),
+    release: () => page.touchscreen.touchEnd(),
+  };
+}
+
+function freeCells(m) {
+  const free = new Set();
+  m.rows.forEach((row, r) => {
+    for (let c = 0; c < row.length; ++c) if (row[c] === '.') free.add(`${m.left + c},${m.bottom + r}`);
+  });
+  return free;
+}
+
+// The first step (a direction name) of a shortest way from `from` to any flag, keeping clear of
+// red cars and rocks where it can; null when there is none.
+function stepTowardFlag(free, from, p) {
+  const key = (x, y) => `${x},${y}`;
+  const flags = new Set(p.flags.map(([x, y]) => key(Math.round(x), Math.round(y))));
+  const rocks = new Set(p.rocks.map(([x, y]) => key(Math.round(x), Math.round(y))));
+  const danger = new Set();
+  for (const [x, y] of p.redCars) {
+    for (let dx = -1; dx <= 1; ++dx) for (let dy = -1; dy <= 1; ++dy) danger.add(key(Math.round(x) + dx, Math.round(y) + dy));
+  }
+  for (const avoid of [danger, new Set()]) {
+    const first = new Map([[key(from.x, from.y), null]]);
+    const queue = [from];
+    while (queue.length) {
+      const at = queue.shift();
+      const k = key(at.x, at.y);
+      if (flags.has(k) && first.get(k)) return first.get(k);
+      for (const [name, [dx, dy]] of Object.entries(DIRS)) {
+        const n = { x: at.x + dx, y: at.y + dy };
+        const nk = key(n.x, n.y);
+        if (!free.has(nk) || first.has(nk) || rocks.has(nk) || avoid.has(nk)) continue;
+        first.set(nk, first.get(k) || name);
+        queue.push(n);
+      }
+    }
+  }
+  return null;
+}
+
+// Drives with the joystick toward the nearest flag until `done(probe)` holds.
+async function huntFlags(done) {
+  const stick = await holdJoystick();
+  let grid = null, gridRound = 0, pushed = null;
+  try {
+    for (const deadline = Date.now() + FLAG_HUNT_TIMEOUT_MS; ;) {
+      const p = await probe();
+      if (done(p)) return p;
+      if (Date.now() > deadline) throw new Error(`no flag taken in time; last probe: ${JSON.stringify(p)}`);
+      if (p.scene === 'Game' && p.game && p.game.playing && p.car) {
+        if (!grid || gridRound !== p.game.round) { grid = freeCells(await maze()); gridRound = p.game.round; }
+        const step = stepTowardFlag(grid, { x: Math.round(p.car.toX), y: Math.round(p.car.toY) }, p);
+        if (step && step !== pushed) { await stick.push(step); pushed = step; }
+      }
+      await pause(POLL_MS);
+    }
+  } finally {
+    await stick.release();
+  }
+}
+
+// --- The tests ------------------------------------------------------------------------------------
+
+test('the title screen is drawn soon after the page loads, with the default high score', async (t) => {
+  const readyMs = await open();
+  const p = await probe();
+  assert.equal(p.scene, 'Start');
+  assert.equal(p.highScoreText, `HI-SCORE ${DEFAULT_HIGH_SCORE}`);
+  assert.equal(p.storedHighScore, null, 'a fresh browser profile has no stored high score');
+  await pause(300);  // a few frames more: the screenshot shows what a player sees
+  const colours = await distinctColours(await screenshot('web-title.png'));
+  assert.ok(colours > 20, `the title screen looks blank (${colours} colours)`);
+  t.diagnostic(`page load to first title frame: ${readyMs.toFixed(0)} ms`);
+});
+
+test('the canvas fills the window in either orientation, the game letterboxed inside', async () => {
+  for (const view of [PORTRAIT, LANDSCAPE]) {
+    await page.setViewport(view);
+    const button = await (async () => {
+      for (let i = 0; i < 200; ++i) {  // the game picks up the new size on its next frame
+        const r = await widget('StartButton');
+        const c = centre(r);
+        if (Math.abs(c.x - view.width / 2) < 1 && r.x >= 0 && r.x + r.w <= view.width) return r;
+        await pause(POLL_MS);
+      }
+      return widget('StartButton');
+    })();
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { cssW: c.clientWidth, cssH: c.clientHeight, w: c.width, h: c.height, dpr: devicePixelRatio };
+    });
+    assert.deepEqual([canvas.cssW, canvas.cssH], [view.width, view.height], 'canvas fills the window');
+    assert.deepEqual([canvas.w, canvas.h], [view.width * canvas.dpr, view.height * canvas.dpr],
+                     'canvas has a pixel per device pixel');
+    // 16:9 inside: full width in portrait (bars above and below), full height in landscape.
+    const scale = Math.min(view.width / 1920, view.height / 1080);
+    assert.ok(Math.abs(button.w - 560 * scale) < 1, `start button scaled with the canvas: ${JSON.stringify(button)}`);
+    assert.ok(Math.abs(centre(button).x - view.width / 2) < 1, 'start button centred');
+  }
+});
+
+test('a tap on start reaches round 1 with sound running', async () => {
+  await tap('StartButton');
+  const p = await waitFor('round 1 in play', (q) => q.scene === 'Game' && q.game && q.game.round === 1 && q.game.playing);
+  assert.equal(p.game.score, 0);
+  assert.equal(p.ui.joystick, true, 'the joystick is the first scheme');
+  const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  assert.equal(audio, 'running', 'the tap resumed the audio context');
+});
+
+test('a drag on the joystick steers the car the way it is pushed', async (t) => {
+  const free = freeCells(await maze());
+  const start = (await waitFor('the car', (q) => q.car && q.game.playing)).car;
+  const open = Object.keys(DIRS).filter((d) => free.has(`${Math.round(start.x) + DIRS[d][0]},${Math.round(start.y) + DIRS[d][1]}`));
+  assert.ok(open.length > 0, 'the car has a free cell beside it');
+  const dir = open[0];
+  const [dx, dy] = DIRS[dir];
+  const stick = await holdJoystick();
+  await stick.push(dir);
+  const t0 = await probe();
+  const moved = await waitFor(`the car to go ${dir}`, (q) => q.car &&
+      (q.car.x - start.x) * dx + (q.car.y - start.y) * dy >= 1);
+  const t1 = await probe();
+  await stick.release();
+  assert.equal(moved.ui[dir], true, `the ${dir} flag is set`);
+  for (const other of Object.keys(DIRS).filter((d) => d !== dir)) assert.equal(moved.ui[other], false, other);
+  // Along the push only: the other coordinate stays on its cell line.
+  assert.ok(Math.abs(dx ? moved.car.y - start.y : moved.car.x - start.x) < 1e-3, JSON.stringify(moved.car));
+
+  // Frame figures while playing: work per browser frame (the game's own time) and the pace.
+  const frames = await page.evaluate(() => new Promise((resolve) => {
+    const gaps = [];
+    let last = performance.now();
+    const tick = (now) => { gaps.push(now - last); last = now; if (gaps.length < 120) requestAnimationFrame(tick); else resolve(gaps); };
+    requestAnimationFrame(tick);
+  }));
+  const t2 = await probe();
+  const work = (t2.tickTotalMs - t1.tickTotalMs) / Math.max(1, t2.ticks - t1.ticks);
+  const mean = frames.reduce((a, b) => a + b, 0) / frames.length;
+  t.diagnostic(`while playing: ${work.toFixed(2)} ms of game work per frame, frames every ${mean.toFixed(1)} ms, ` +
+               `longest frame callback ${t2.tickMaxMs.toFixed(1)} ms`);
+  assert.ok(t2.ticks > t0.ticks, 'the main loop runs');
+});
+
+// Presses `press(dir)` toward a free turn out of the cell the car is heading for and waits until
+// the car has turned that way. Play goes on meanwhile (red cars hunt the car), so a crash before
+// the turn, or a turn not taken, means another try at a later cell.
+async function steerThroughTurn(free, press, release) {
+  const reverse = { right: 'left', left: 'right', up: 'down', down: 'up' };
+  const misses = [];
+  for (let attempt = 1; ; ++attempt) {
+    // Just past a cell centre, so that the press lands well before the next one.
+    const p = await waitFor('a car in play, leaving a cell', (q) => q.car && q.game && q.game.playing &&
+        !q.ui.menuOpen && Math.abs(q.car.toX - q.car.x) + Math.abs(q.car.toY - q.car.y) >= 0.7);
+    const cell = { x: Math.round(p.car.toX), y: Math.round(p.car.toY) };
+    const heading = Object.keys(DIRS).find((d) => DIRS[d][0] === Math.sign(p.car.toX - p.car.x) &&
+                                                  DIRS[d][1] === Math.sign(p.car.toY - p.car.y));
+    const exits = Object.keys(DIRS).filter((d) => free.has(`${cell.x + DIRS[d][0]},${cell.y + DIRS[d][1]}`) &&
+                                                   d !== reverse[heading]);
+    const dir = exits.find((d) => d !== heading) || exits[0];
+    assert.ok(dir, `no way out of (${cell.x}, ${cell.y})`);
+    const [dx, dy] = DIRS[dir];
+    await press(dir);
+    try {
+      // The press reaches the game's flag at once; the car acts on it at the cell's centre.
+      const flagged = await waitFor(`the ${dir} flag`, (q) => q.ui && q.ui[dir]);
+      const late = !flagged.car || Math.abs(flagged.car.x - cell.x) + Math.abs(flagged.car.y - cell.y) < 0.2;
+      // At the cell's centre the car picks its next cell: the one the press asked for.
+      const seen = await waitFor(`the car to leave (${cell.x}, ${cell.y})`, (q) => !q.car ||
+          q.game.lives !== p.game.lives || Math.round(q.car.toX) !== cell.x || Math.round(q.car.toY) !== cell.y);
+      if (!late && seen.car && seen.game.lives === p.game.lives) {
+        const went = (Math.round(seen.car.toX) - cell.x) * dx + (Math.round(seen.car.toY) - cell.y) * dy;
+        if (went >= 1) return dir;
+        misses.push(`left (${cell.x}, ${cell.y}) for (${seen.car.toX}, ${seen.car.toY}), not ${dir}`);
+      }
+      assert.ok(attempt < 5, `the car took no turn it was asked for: ${misses.join('; ')}`);
+    } finally {
+      await release(dir);
+    }
+  }
+}
+
+test('the control pad, chosen in the settings menu, steers the car', async () => {
+  await tap('MenuButton');
+  await waitFor('the menu', (q) => q.ui && q.ui.menuOpen);
+  await tap('ControlPadToggle');
+  await waitFor('the pad scheme', (q) => q.ui && !q.ui.joystick);
+  await tap('ResumeButton');
+  const free = freeCells(await maze());
+  const buttons = { right: 'PadRight', left: 'PadLeft', up: 'PadUp', down: 'PadDown' };
+  const dir = await steerThroughTurn(free, async (d) => {
+    const r = await widget(buttons[d]);
+    assert.ok(r && r.active, `${buttons[d]} on screen`);
+    await page.touchscreen.touchStart(centre(r).x, centre(r).y);
+  }, () => page.touchscreen.touchEnd());
+  await waitFor('the pad released', (q) => !q.ui[dir]);
+});
+
+test('a reload keeps the high score the game stored', async (t) => {
+  // A stored high score of 1 (a fixture written the way the game writes it): the first flag
+  // beats it, so what the title shows after the reload can only come from this visit's play.
+  await page.evaluate((file) => {
+    const body = 'HighScores=1';
+    let h = 2166136261;
+    for (const ch of body) h = Math.imul(h ^ ch.charCodeAt(0), 16777619) >>> 0;
+    FS.writeFile(file, `${body};${h.toString(16).padStart(8, '0')}\n`);
+    return new Promise((resolve, reject) => FS.syncfs(false, (err) => (err ? reject(err) : resolve())));
+  }, PREFS_FILE);
+  await open();
+  let p = await probe();
+  assert.equal(p.storedHighScore, 1, 'the stored value was read before the title');
+  assert.equal(p.highScoreText, 'HI-SCORE 1');
+
+  await tap('StartButton');
+  await waitFor('round 1 in play', (q) => q.scene === 'Game' && q.game && q.game.playing);
+  p = await huntFlags((q) => q.game && q.game.score > 1 && q.storedHighScore === q.game.highScore);
+  await screenshot('web-play.png');
+  const best = p.storedHighScore;
+  t.diagnostic(`high score stored while playing: ${best}`);
+  await page.waitForFunction(() => Module.flagrunnerStorage.idle(), { timeout: READY_TIMEOUT_MS });
+
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.flagrunnerReadyAt !== undefined, { timeout: READY_TIMEOUT_MS });
+  p = await probe();
+  assert.equal(p.scene, 'Start');
+  assert.ok(best > 1);
+  assert.equal(p.storedHighScore, best);
+  assert.equal(p.highScoreText, `HI-SCORE ${best}`);
+});
+
+test('the page logged no error', () => {
+  assert.deepEqual(problems, []);
+});
