@@ -1,6 +1,6 @@
 #include "autopilot/autoplay.h"
 
-#include "autopilot/ad_dismiss.h"
+#include "shell/interstitial.h"
 #include "autopilot/autopilot.h"
 #include "autopilot/scratch_prefs.h"
 #include "engine/core/world.h"

@@ -3,6 +3,7 @@
 #include "controls/ui.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "shell/interstitial.h"
 
 namespace flagrunner {
 
@@ -35,6 +36,8 @@ void KeyboardControls::update() {
     if (!smoke && smokeHeld_) ui->FartButtonUp();
     smokeHeld_ = smoke;
 
+    // The full-screen ad holds the game's time itself; the menu under it would let time run on.
+    if (interstitialShowing(world())) return;
     const bool menuKey = input->keyDown(engine::Key::Escape) || input->padDown(engine::PadButton::Start);
     const bool awayNow = input->focusLostThisFrame() || input->inBackground();
     if (awayNow && !ui->isMenuOpen()) {

@@ -1,6 +1,6 @@
 #include "replay/control_state.h"
 
-#include "autopilot/ad_dismiss.h"
+#include "shell/interstitial.h"
 #include "controls/ui.h"
 #include "engine/core/world.h"
 #include "flow/settings.h"

@@ -1,6 +1,6 @@
 #include "shell/attract_mode.h"
 
-#include "autopilot/ad_dismiss.h"
+#include "shell/interstitial.h"
 #include "autopilot/autopilot.h"
 #include "autopilot/autoplay.h"
 #include "autopilot/scratch_prefs.h"

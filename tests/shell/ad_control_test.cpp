@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/assets/assets.h"
+#include "engine/input/input.h"
 #include "engine/assets_fixtures.h"
 #include "engine/render/draw_list.h"
 #include "engine/ui/canvas.h"
@@ -189,6 +190,16 @@ TEST(AdControl, GameOverWithoutALoadedAdLoadsOneAndTheNextGameOverShowsIt) {
     t.loseLastLife();
     t.g.frames(5 * 60 + 2);
     EXPECT_EQ(t.g.count(kOpened), 1);
+    // Escape under the ad leaves the menu shut, so nothing lets the game's time run on.
+    auto& input = t.g.world().setService<engine::Input>(std::make_shared<engine::Input>());
+    for (bool down : {true, false, true, false}) {
+        input.beginFrame();
+        input.setKey(engine::Key::Escape, down);
+        t.g.world().runFrame(flagrunner::testing::kFrame);
+    }
+    input.beginFrame();
+    EXPECT_FALSE(UI::control->isMenuOpen());
+    EXPECT_EQ(t.g.world().time().timeScale, 0);
     t.g.frames(600);
     EXPECT_EQ(t.g.world().activeScene(), "Game") << "the game over waits while the ad is open";
     EXPECT_FALSE(t.sdk->bannerShowing());

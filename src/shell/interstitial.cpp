@@ -1,4 +1,4 @@
-#include "autopilot/ad_dismiss.h"
+#include "shell/interstitial.h"
 
 #include "engine/core/world.h"
 #include "platform/ads/offline_ads.h"

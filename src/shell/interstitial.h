@@ -1,7 +1,8 @@
 #pragma once
 // The full-screen ad that game over offers covers the app (and holds its time) until the
-// player closes it. A game that plays itself closes it the way the player does, with the ad's
-// close control; a replay closes it where the recorded player did.
+// player closes it. While it is up the keyboard leaves the menu alone; a game that plays itself
+// closes it the way the player does, with the ad's close control; a replay closes it where the
+// recorded player did.
 
 namespace engine {
 class World;
