@@ -3,16 +3,14 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 
 namespace engine {
 
 namespace {
 
-#ifdef __EMSCRIPTEN__
-constexpr long kMaxFrames = 0x7fffffffL;  // long has 32 bits in the browser build
-#else
-constexpr long kMaxFrames = 1L << 40;
-#endif
+// Half of long's range (which is 32 bits in the browser), so that counting up to it never overflows.
+constexpr long kMaxFrames = std::numeric_limits<long>::max() >> 1;
 constexpr double kMinLogicRate = 1, kMaxLogicRate = 1000;
 
 bool parseNumber(const std::string& text, long& out) {
