@@ -31,7 +31,8 @@ if [ ! -f tests/web/node_modules/puppeteer-core/package.json ] \
 fi
 
 scripts/web-build.sh
-build_dir="${FLAGRUNNER_WEB_BUILD:-build/web}"
+# Absolute: the test runs from tests/web.
+build_dir="$(realpath -m "${FLAGRUNNER_WEB_BUILD:-build/web}")"
 export FLAGRUNNER_WEB_SITE="$build_dir/site"
 export FLAGRUNNER_WEB_SHOTS="$build_dir/screenshots"
 
