@@ -3,7 +3,10 @@
 # would download them, so they are never named on a link line.
 #
 # Output: ${CMAKE_BINARY_DIR}/site holds index.html, flagrunner.js, flagrunner.wasm and
-# flagrunner.data (the packed assets), ready to be served as static files.
+# flagrunner.data (the packed assets), ready to be served as static files. The packed assets are
+# a staged copy of assets/ (${CMAKE_BINARY_DIR}/web-assets) with the 44.1 kHz Sounds/*.wav
+# encoded as Ogg Vorbis: a sixth of the download; the engine loads name.ogg where name.wav is
+# missing.
 
 # No test or benchmark binaries for the browser: they are desktop programs.
 set(FLAGRUNNER_TESTS OFF)
@@ -36,14 +39,66 @@ target_link_options(flagrunner PRIVATE
   -sEXPORTED_RUNTIME_METHODS=ccall
   -lidbfs.js
   --pre-js=${FLAGRUNNER_WEB_DIR}/storage.js
-  --preload-file=${CMAKE_SOURCE_DIR}/assets@/assets)
+  --preload-file=${CMAKE_BINARY_DIR}/web-assets@/assets)
 
 # emcc's JavaScript optimiser needs Debian's acorn, found through NODE_PATH, at link time.
 set_property(TARGET flagrunner PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 
+# The staged assets: sounds encoded, everything else copied. Each file is redone when its source
+# changes; the glob re-runs the configure step when files come or go.
+# Quality 4 (about 90 kbit/s for these mono sounds) was picked by decoding back and comparing:
+# no clipping, every length exact to the sample, every loop seam as smooth as the original's.
+set(FLAGRUNNER_OGG_QUALITY 4)
+# A fixed stream serial number keeps the packed data the same from build to build.
+set(FLAGRUNNER_OGG_SERIAL 1)
+find_program(FLAGRUNNER_OGGENC oggenc NO_CMAKE_FIND_ROOT_PATH)
+if(NOT FLAGRUNNER_OGGENC)
+  message(FATAL_ERROR "oggenc not found: install Debian's vorbis-tools (scripts/web-build.sh does)")
+endif()
+set(FLAGRUNNER_ASSET_SOURCE ${CMAKE_SOURCE_DIR}/assets)
+set(FLAGRUNNER_ASSET_STAGE ${CMAKE_BINARY_DIR}/web-assets)
+file(GLOB_RECURSE FLAGRUNNER_ASSET_FILES CONFIGURE_DEPENDS RELATIVE ${FLAGRUNNER_ASSET_SOURCE}
+  ${FLAGRUNNER_ASSET_SOURCE}/*)
+set(FLAGRUNNER_STAGED_ASSETS "")
+foreach(asset IN LISTS FLAGRUNNER_ASSET_FILES)
+  set(source ${FLAGRUNNER_ASSET_SOURCE}/${asset})
+  # Only sounds at the mixer's own rate (44.1 kHz): SDL_mixer's Ogg path drops the last block of
+  # a sound it has to resample, so the few small 22.05 kHz sounds stay WAV.
+  set(rate "")
+  if(asset MATCHES "\\.wav$")
+    file(READ ${source} rate OFFSET 24 LIMIT 4 HEX)
+  endif()
+  if(asset MATCHES "^(Sounds/.*)\\.wav$" AND rate STREQUAL "44ac0000")
+    set(staged ${FLAGRUNNER_ASSET_STAGE}/${CMAKE_MATCH_1}.ogg)
+    get_filename_component(staged_dir ${staged} DIRECTORY)
+    add_custom_command(OUTPUT ${staged}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${staged_dir}
+      COMMAND ${FLAGRUNNER_OGGENC} -Q -q ${FLAGRUNNER_OGG_QUALITY} -s ${FLAGRUNNER_OGG_SERIAL}
+              -o ${staged} ${source}
+      DEPENDS ${source}
+      COMMENT "Encoding ${asset} as Ogg Vorbis"
+      VERBATIM)
+  else()
+    set(staged ${FLAGRUNNER_ASSET_STAGE}/${asset})
+    add_custom_command(OUTPUT ${staged}
+      COMMAND ${CMAKE_COMMAND} -E copy ${source} ${staged}
+      DEPENDS ${source}
+      VERBATIM)
+  endif()
+  list(APPEND FLAGRUNNER_STAGED_ASSETS ${staged})
+endforeach()
+# A file removed from assets/ must not stay in the package.
+file(GLOB_RECURSE FLAGRUNNER_STALE_ASSETS ${FLAGRUNNER_ASSET_STAGE}/*)
+foreach(stale IN LISTS FLAGRUNNER_STALE_ASSETS)
+  if(NOT stale IN_LIST FLAGRUNNER_STAGED_ASSETS)
+    file(REMOVE ${stale})
+  endif()
+endforeach()
+add_custom_target(flagrunner_web_assets DEPENDS ${FLAGRUNNER_STAGED_ASSETS})
+add_dependencies(flagrunner flagrunner_web_assets)
+
 # Re-link when the page's scripts or the packed assets change.
-file(GLOB_RECURSE FLAGRUNNER_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET flagrunner APPEND PROPERTY LINK_DEPENDS
-  ${FLAGRUNNER_WEB_DIR}/storage.js ${FLAGRUNNER_WEB_DIR}/library_funcs.json ${FLAGRUNNER_ASSET_FILES})
+  ${FLAGRUNNER_WEB_DIR}/storage.js ${FLAGRUNNER_WEB_DIR}/library_funcs.json ${FLAGRUNNER_STAGED_ASSETS})
 
 configure_file(${FLAGRUNNER_WEB_DIR}/index.html ${FLAGRUNNER_SITE_DIR}/index.html COPYONLY)

@@ -2,8 +2,11 @@
 // AudioClip: one sound file, loaded once by the AudioSystem and shared by every source that
 // plays it. Its length is read from the file itself, so it is known with or without a device.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 struct Mix_Chunk;
 
@@ -23,9 +26,22 @@ struct AudioClip {
     Mix_Chunk* chunk = nullptr;  // samples converted for the open device; null without one
 };
 
-// Reads a WAV file. With `forDevice`, also converts it for the open mixer. On failure returns
-// nullptr and sets `error` to one line naming the file and the fault.
+// Reads a WAV or Ogg Vorbis file (told apart by its first bytes, not its name). With
+// `forDevice`, also converts it for the open mixer. On failure returns nullptr and sets `error`
+// to one line naming the file and the fault.
 std::unique_ptr<AudioClip> loadAudioClip(const std::string& path, const std::string& file,
                                          bool forDevice, std::string& error);
+
+// What an Ogg Vorbis file's headers say, read without decoding it: the identification header
+// gives the format, the last page's granule position the number of sample frames.
+struct OggVorbisInfo {
+    int frequency = 0;
+    int channels = 0;
+    std::uint64_t frames = 0;
+};
+
+// Walks the file's pages. nullopt and `error` set (the fault, without the file name) for
+// anything that is not one whole Vorbis stream.
+std::optional<OggVorbisInfo> readOggVorbisInfo(std::string_view bytes, std::string& error);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_source.h"
@@ -16,7 +17,9 @@ namespace {
 
 constexpr int kFrequency = 44100;
 // Every sound is mono and nothing is panned: mixing in mono holds each loaded sound in half the
-// memory, and SDL spreads the result over the speakers.
+// memory, and SDL spreads the result over the speakers. The mixer keeps exactly this format and
+// rate (SDL converts for the hardware), so sounds recorded at 44.1 kHz are never resampled on
+// loading: SDL_mixer's Ogg path loses the last block of a sound it resamples.
 constexpr int kOutputChannels = 1;
 constexpr int kChunkFrames = 1024;  // about 23 ms of latency at 44.1 kHz
 
@@ -49,7 +52,7 @@ void AudioSystem::openDevice() {
     } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         reason = SDL_GetError();
     } else if (Mix_OpenAudioDevice(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkFrames, nullptr,
-                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
+                                   0) != 0) {
         reason = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     } else {
@@ -74,9 +77,17 @@ AudioSystem::~AudioSystem() {
 }
 
 std::string AudioSystem::fileFor(const std::string& path) const {
-    constexpr const char* kExtension = ".wav";
-    if (const Assets* assets = world_.service<Assets>()) return assets->fileFor(path, kExtension);
-    return settings_.assetsRoot + "/" + path + kExtension;
+    // The desktop ships WAVs; the browser build packs the same sounds as Ogg Vorbis instead.
+    // Neither there: the WAV is named, so the error says what was looked for first.
+    constexpr const char* kExtensions[] = {".wav", ".ogg"};
+    const Assets* assets = world_.service<Assets>();
+    auto named = [&](const char* extension) {
+        return assets ? assets->fileFor(path, extension)
+                      : settings_.assetsRoot + "/" + path + extension;
+    };
+    for (const char* extension : kExtensions)
+        if (std::ifstream(named(extension), std::ios::binary)) return named(extension);
+    return named(kExtensions[0]);
 }
 
 AudioClip* AudioSystem::clip(const std::string& path) {
