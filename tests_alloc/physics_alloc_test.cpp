@@ -10,6 +10,7 @@
 
 #include "alloc_counter.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics_maze.h"
 
 namespace {
 
@@ -19,23 +20,8 @@ using engine::physics::ColliderInfo;
 using engine::physics::Hit;
 using engine::physics::World;
 
-ColliderInfo trigger(const char* tag) {
-    return {nullptr, tag, true};
-}
-
-// Adds a maze drawn as text, top row first, '#' a wall; column i of row r counted from the
-// bottom is the unit cell centred on (i, r).
-void addMaze(World& world, const std::vector<std::string>& topFirst) {
-    const int height = static_cast<int>(topFirst.size());
-    const int width = static_cast<int>(topFirst.front().size());
-    std::vector<std::uint8_t> cells(static_cast<std::size_t>(width * height));
-    for (int r = 0; r < height; ++r)
-        for (int i = 0; i < width; ++i)
-            cells[static_cast<std::size_t>(i + r * width)] =
-                topFirst[static_cast<std::size_t>(height - 1 - r)][static_cast<std::size_t>(i)] ==
-                '#';
-    world.addTileGrid({-0.5f, -0.5f}, width, height, std::move(cells), {nullptr, "Wall", false});
-}
+using physics_test::addMaze;
+using physics_test::trigger;
 
 TEST(PhysicsAllocation, CountingSeesAllocations) {
     test_support::AllocationWatch watch;
