@@ -2,7 +2,8 @@
 // all five hunt; with its physics steps), a frame holding exactly one physics step, and drawing
 // one 1920 x 1080 frame of play with SDL's software renderer. The car is not driven: it runs
 // into walls and red cars, crashes and restarts, as in play; lives are topped up so the game
-// never ends. Counters: red_cars is the number of red cars on the board on average.
+// never ends. Counters: red_cars is the number of red cars on the board on average (counted on
+// every kCountEvery-th frame: counting looks up each car by name, a sizeable share of a frame).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@ namespace {
 using flagrunner::bench::BenchGame;
 
 constexpr int kFiveRedCarRound = 9;
+constexpr long kCountEvery = 32;
 
 bool ready(benchmark::State& state, const BenchGame& game) {
     if (game.error().empty()) return true;
@@ -25,14 +27,17 @@ bool ready(benchmark::State& state, const BenchGame& game) {
 void runFrames(benchmark::State& state, float dt) {
     BenchGame game(kFiveRedCarRound, BenchGame::Screen::None);
     if (!ready(state, game)) return;
-    long redCars = 0;
+    long redCars = 0, counts = 0, frames = 0;
     for (auto _ : state) {
         game.frame(dt);
         game.keepPlaying();
-        redCars += game.liveRedCars();
+        if (frames++ % kCountEvery == 0) {
+            redCars += game.liveRedCars();
+            ++counts;
+        }
     }
     state.counters["red_cars"] =
-        benchmark::Counter(static_cast<double>(redCars), benchmark::Counter::kAvgIterations);
+        counts ? static_cast<double>(redCars) / static_cast<double>(counts) : 0.0;
 }
 
 void BM_GameLogicFrame(benchmark::State& state) {

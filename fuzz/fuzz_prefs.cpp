@@ -89,7 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::map<std::string, int> expected;
     if (split != std::string::npos) expected = engine::Prefs::parse(backupText);
     for (const auto& [key, value] : engine::Prefs::parse(mainText)) expected[key] = value;
-    if (mainText.size() > 64 * 1024 || backupText.size() > 64 * 1024) return 0;  // read as absent
+    if (mainText.size() > engine::Prefs::kMaxFileBytes ||
+        backupText.size() > engine::Prefs::kMaxFileBytes)
+        return 0;  // read as absent
 
     engine::Prefs prefs(path);
     for (const auto& [key, value] : expected)

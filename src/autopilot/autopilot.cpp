@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "autopilot/player_buttons.h"
 #include "controls/ui.h"
 #include "enemies/red_car.h"
 #include "engine/core/world.h"
@@ -88,23 +89,7 @@ void Autopilot::readSituation(const Settings& settings, const Move& car) {
 }
 
 void Autopilot::press(UI& ui, int direction) {
-    struct Button {
-        bool UI::*flag;
-        void (UI::*down)();
-        void (UI::*up)();
-    };
-    // In the planner's order: right, left, up, down.
-    static constexpr Button kButtons[4] = {
-        {&UI::isPressRight, &UI::RightButtonDown, &UI::RightButtonUp},
-        {&UI::isPressLeft, &UI::LeftButtonDown, &UI::LeftButtonUp},
-        {&UI::isPressUp, &UI::UpButtonDown, &UI::UpButtonUp},
-        {&UI::isPressDown, &UI::DownButtonDown, &UI::DownButtonUp}};
-    for (int d = 0; d < 4; ++d) {
-        const Button& b = kButtons[d];
-        const bool want = d == direction;
-        if (want && !(ui.*b.flag)) (ui.*b.down)();
-        if (!want && (ui.*b.flag)) (ui.*b.up)();
-    }
+    for (int d = 0; d < kDirectionButtons; ++d) holdButton(ui, kPlayerButtons[d], d == direction);
 }
 
 void Autopilot::pressSmoke(UI& ui, bool down) {

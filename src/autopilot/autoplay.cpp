@@ -1,9 +1,10 @@
 #include "autopilot/autoplay.h"
 
-#include "shell/interstitial.h"
 #include "autopilot/autopilot.h"
 #include "autopilot/scratch_prefs.h"
 #include "engine/core/world.h"
+#include "shell/attract_mode.h"
+#include "shell/interstitial.h"
 #include "shell/start_control.h"
 
 namespace flagrunner {
@@ -33,6 +34,8 @@ void AutoplayDirector::update() {
 
 engine::GameObject& startAutoplay(engine::World& world) {
     if (engine::GameObject* existing = world.find(AutoplayDirector::kObjectName)) return *existing;
+    // The title's demo would play its own game over autoplay's.
+    world.setService<AttractModeSwitch>(std::make_shared<AttractModeSwitch>(false));
     engine::GameObject& o = world.createObject(AutoplayDirector::kObjectName);
     o.keepOnSceneLoad = true;
     o.addComponent<AutoplayDirector>();

@@ -35,7 +35,8 @@ class AutoplayDirector : public engine::Component {
     int gamesStarted_ = 0;
 };
 
-// Creates the autoplay object (once; later calls return the same object).
+// Creates the autoplay object (once; later calls return the same object) and turns the title's
+// demo off.
 engine::GameObject& startAutoplay(engine::World& world);
 
 }  // namespace flagrunner

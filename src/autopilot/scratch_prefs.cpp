@@ -11,11 +11,12 @@
 #endif
 
 #include "engine/core/world.h"
+#include "flow/settings.h"
 
 namespace flagrunner {
 
 namespace {
-constexpr const char* kHighScoreKey = "HighScores";
+constexpr const char* kHighScoreKey = Settings::kHighScoreKey;
 
 long processId() {
 #if defined(_WIN32)

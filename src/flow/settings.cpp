@@ -15,9 +15,7 @@ namespace {
 constexpr float kFuelPerSecond = 2.4f;
 constexpr float kLowFuelHigh = 48.0f;  // the low-fuel cue plays while the fuel ends a frame
 constexpr float kLowFuelLow = 47.9f;   // strictly inside (47.9, 48)
-constexpr int kDefaultHighScore = 2000;
 constexpr int kLifeIcons = 6;
-const char* const kHighScoreKey = "HighScores";
 
 }  // namespace
 

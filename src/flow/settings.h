@@ -21,6 +21,10 @@ class Settings : public engine::Component {
 public:
     static inline engine::Ref<Settings> control;
 
+    // The stored high score: its preference key, and the score it starts from.
+    static constexpr const char* kHighScoreKey = "HighScores";
+    static constexpr int kDefaultHighScore = 2000;
+
     // Game state, in the order the game declares it.
     int Round = 1;
     float Fuel = 240;

@@ -24,7 +24,6 @@ constexpr int kExtraLifeEvery = 20000;
 constexpr int kExtraLifeWindowStart = 17000;
 constexpr int kExtraLifeWindowEnd = 3000;
 constexpr int kMaxLivesForAward = 5;
-const char* const kHighScoreKey = "HighScores";
 
 }  // namespace
 

@@ -198,8 +198,8 @@ EMSCRIPTEN_KEEPALIVE const char* flagrunner_probe() {
         j.key("ticks").value(static_cast<double>(t.ticks));
         j.key("tickTotalMs").value(t.totalMs).key("tickMaxMs").value(t.maxMs);
         j.key("storedHighScore");
-        if (world->prefs() && world->prefs()->hasKey("HighScores"))
-            j.value(static_cast<double>(world->prefs()->getInt("HighScores", 0)));
+        if (world->prefs() && world->prefs()->hasKey(flagrunner::Settings::kHighScoreKey))
+            j.value(static_cast<double>(world->prefs()->getInt(flagrunner::Settings::kHighScoreKey, 0)));
         else
             j.null();
         j.key("highScoreText");

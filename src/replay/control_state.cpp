@@ -1,28 +1,22 @@
 #include "replay/control_state.h"
 
-#include "shell/interstitial.h"
+#include <iterator>
+
+#include "autopilot/player_buttons.h"
 #include "controls/ui.h"
 #include "engine/core/world.h"
 #include "flow/settings.h"
 #include "platform/joystick_control.h"
+#include "shell/interstitial.h"
 #include "shell/start_control.h"
 
 namespace flagrunner::replay {
 
 namespace {
 
-struct Button {
-    std::uint16_t bit;
-    bool UI::*flag;
-    void (UI::*down)();
-    void (UI::*up)();
-};
-constexpr Button kButtons[] = {
-    {kRight, &UI::isPressRight, &UI::RightButtonDown, &UI::RightButtonUp},
-    {kLeft, &UI::isPressLeft, &UI::LeftButtonDown, &UI::LeftButtonUp},
-    {kUp, &UI::isPressUp, &UI::UpButtonDown, &UI::UpButtonUp},
-    {kDown, &UI::isPressDown, &UI::DownButtonDown, &UI::DownButtonUp},
-    {kSmoke, &UI::isPressFart, &UI::FartButtonDown, &UI::FartButtonUp}};
+// The bit of each of the player's buttons, in kPlayerButtons' order.
+constexpr std::uint16_t kButtonBits[] = {kRight, kLeft, kUp, kDown, kSmoke};
+static_assert(std::size(kButtonBits) == std::size(kPlayerButtons));
 
 StartControl* titleStart(const engine::World& world) {
     engine::GameObject* o = world.find("StartControl");
@@ -34,12 +28,13 @@ StartControl* titleStart(const engine::World& world) {
 std::uint16_t readControls(engine::World& world) {
     std::uint16_t state = 0;
     if (const UI* ui = UI::control.get()) {
-        for (const Button& b : kButtons)
-            if (ui->*b.flag) state |= b.bit;
+        for (std::size_t i = 0; i < std::size(kPlayerButtons); ++i)
+            if (ui->*kPlayerButtons[i].flag) state |= kButtonBits[i];
         if (ui->isMenuOpen()) state |= kMenuOpen;
         if (!ui->IsJoystick) state |= kPadScheme;
         if (const platform::JoystickControl* stick = ui->singleJoystick.get()) {
-            const auto direction = static_cast<std::uint16_t>(pickStickDirection(stick->inputVector()));
+            const auto direction =
+                static_cast<std::uint16_t>(pickStickDirection(stick->inputVector()));
             state |= static_cast<std::uint16_t>(direction << kStickShift);
         }
     }
@@ -52,11 +47,8 @@ std::uint16_t readControls(engine::World& world) {
 void applyControls(engine::World& world, std::uint16_t state) {
     if (!(state & kAdShowing)) closeInterstitial(world);
     if (UI* ui = UI::control.get()) {
-        for (const Button& b : kButtons) {
-            const bool want = (state & b.bit) != 0;
-            if (want && !(ui->*b.flag)) (ui->*b.down)();
-            if (!want && (ui->*b.flag)) (ui->*b.up)();
-        }
+        for (std::size_t i = 0; i < std::size(kPlayerButtons); ++i)
+            holdButton(*ui, kPlayerButtons[i], (state & kButtonBits[i]) != 0);
         const bool joystick = (state & kPadScheme) == 0;
         if (joystick != ui->IsJoystick) {
             ui->IsJoystick = joystick;

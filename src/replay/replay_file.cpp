@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 namespace flagrunner::replay {
 
@@ -24,13 +25,21 @@ std::uint32_t fnv1a(const char* data, std::size_t size) {
     return h;
 }
 
+// The unsigned integer as wide as T, so that T's bits are shifted out in the same order on
+// every machine.
+template <class T>
+using Bits = std::conditional_t<
+    sizeof(T) == 1, std::uint8_t,
+    std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                       std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+
 class Writer {
   public:
     void bytes(const void* p, std::size_t n) { out_.append(static_cast<const char*>(p), n); }
     template <class T>
     void number(T v) {
         unsigned char b[sizeof(T)];
-        std::uint64_t u = 0;
+        Bits<T> u;
         std::memcpy(&u, &v, sizeof(T));
         for (std::size_t i = 0; i < sizeof(T); ++i) b[i] = static_cast<unsigned char>(u >> (8 * i));
         bytes(b, sizeof(T));
@@ -41,9 +50,11 @@ class Writer {
     std::string out_;
 };
 
+// Reads bytes [begin, end) of `in`.
 class Reader {
   public:
-    Reader(const std::string& in, std::size_t end) : in_(in), end_(end) {}
+    Reader(const std::string& in, std::size_t begin, std::size_t end)
+        : in_(in), end_(end), pos_(begin) {}
     bool bytes(void* p, std::size_t n) {
         if (end_ - pos_ < n) return false;
         std::memcpy(p, in_.data() + pos_, n);
@@ -54,9 +65,9 @@ class Reader {
     bool number(T& v) {
         unsigned char b[sizeof(T)];
         if (!bytes(b, sizeof(T))) return false;
-        std::uint64_t u = 0;
+        Bits<T> u = 0;
         for (std::size_t i = 0; i < sizeof(T); ++i)
-            u |= static_cast<std::uint64_t>(b[i]) << (8 * i);
+            u = static_cast<Bits<T>>(u | static_cast<Bits<T>>(b[i]) << (8 * i));
         std::memcpy(&v, &u, sizeof(T));
         return true;
     }
@@ -106,29 +117,21 @@ std::optional<ReplayData> decodeReplay(const std::string& bytes, std::string& er
         error = why;
         return std::nullopt;
     };
-    char magic[sizeof kMagic];
     if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
         return refuse("not a replay file");
     if (bytes.size() < sizeof kMagic + sizeof(std::uint32_t) + kChecksumBytes)
         return refuse("replay file is truncated");
-    Reader head(bytes, bytes.size());
-    head.bytes(magic, sizeof magic);
-    std::uint32_t version = 0;
-    head.number(version);
-    if (version != kReplayVersion) return refuse("replay file is of an unsupported version");
-
     // The checksum covers everything before it; a file cut short fails it too.
     const std::size_t body = bytes.size() - kChecksumBytes;
-    Reader tail(bytes, bytes.size());
-    std::string skip(body, '\0');
-    tail.bytes(skip.data(), body);
+    Reader r(bytes, sizeof kMagic, body);
+    std::uint32_t version = 0;
+    r.number(version);
+    if (version != kReplayVersion) return refuse("replay file is of an unsupported version");
+    Reader tail(bytes, body, bytes.size());
     std::uint32_t stored = 0;
     tail.number(stored);
     const bool checksumOk = stored == fnv1a(bytes.data(), body);
 
-    Reader r(bytes, body);
-    r.bytes(magic, sizeof magic);
-    r.number(version);
     ReplayData d;
     std::uint16_t sceneLength = 0;
     std::uint8_t hasHigh = 0;

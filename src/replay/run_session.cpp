@@ -4,6 +4,7 @@
 #include "autopilot/scratch_prefs.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
+#include "flow/settings.h"
 #include "replay/control_state.h"
 #include "replay/soak_report.h"
 #include "shell/attract_mode.h"
@@ -26,20 +27,19 @@ bool RunSession::prepare(engine::AppOptions& options, std::string& error) {
             return false;
         }
     }
-    recording = !options.recordPath.empty();
     options_ = options;
     return true;
 }
 
 void RunSession::attach(engine::World& world) {
     world_ = &world;
-    if (recording) {
+    if (isRecording()) {
         recording_.logicRate = options_.logicRate;
         recording_.physicsRate = options_.physicsRate;
         recording_.frameSeconds = 1.0 / options_.logicRate;
         recording_.scene = options_.scene;
         if (const engine::Prefs* prefs = world.prefs())
-            recording_.storedHighScore = prefs->getInt("HighScores");
+            recording_.storedHighScore = prefs->getInt(Settings::kHighScoreKey);
         world.clock().onRead = [this](std::int64_t t) { recording_.clockReadings.push_back(t); };
     }
     if (replay_) {
@@ -54,9 +54,9 @@ void RunSession::attach(engine::World& world) {
     }
     watch_ = std::make_unique<GameWatch>(world);
     if (options_.soakReport) soak_ = std::make_unique<SoakReport>();
-    // The title's demo would play its own game over the one being replayed or played by itself.
-    if (replay_ || options_.autoplay)
-        world.setService<AttractModeSwitch>(std::make_shared<AttractModeSwitch>(false));
+    // The title's demo would play its own game over the one being replayed (autoplay turns it
+    // off itself).
+    if (replay_) world.setService<AttractModeSwitch>(std::make_shared<AttractModeSwitch>(false));
     if (options_.autoplay) startAutoplay(world);
 
     auto input = world.inputPhase;
@@ -73,7 +73,7 @@ void RunSession::attach(engine::World& world) {
 
 void RunSession::afterInput(engine::World& world) {
     const bool inGame = world.activeScene() == "Game";
-    if (recording) {
+    if (isRecording()) {
         // Leaving the play scene shows only now, once the switch at the last frame's end is done.
         if (previousFrameInGame_ && !inGame && !recording_.frames.empty())
             recording_.frames.back().atFrameEnd |= kLeavesGame;
@@ -84,7 +84,7 @@ void RunSession::afterInput(engine::World& world) {
 }
 
 void RunSession::atFrameEnd(engine::World& world) {
-    if (recording && !recording_.frames.empty())
+    if (isRecording() && !recording_.frames.empty())
         recording_.frames.back().atFrameEnd = readControls(world);
     if (replay_ && frame_ < replay_->frames.size())
         applyControls(world, replay_->frames[frame_].atFrameEnd);
@@ -103,10 +103,10 @@ std::string RunSession::soakText() const {
 }
 
 bool RunSession::finish(std::int64_t frames, std::string& error) {
-    if (world_ && recording) world_->clock().onRead = nullptr;
+    if (world_ && isRecording()) world_->clock().onRead = nullptr;
     if (scratch_) scratch_->restore();
     const GameSummary ended = summary(frames);
-    if (recording) {
+    if (isRecording()) {
         recording_.ending = ended;
         if (!writeReplayFile(options_.recordPath, recording_, error)) return false;
     }

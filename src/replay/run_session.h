@@ -47,11 +47,11 @@ class RunSession {
   private:
     void afterInput(engine::World& world);
     void atFrameEnd(engine::World& world);
+    bool isRecording() const { return !options_.recordPath.empty(); }
 
     engine::AppOptions options_;
     std::optional<ReplayData> replay_;  // playing back
     ReplayData recording_;              // recording
-    bool recording = false;
     std::size_t frame_ = 0;
     std::size_t nextReading_ = 0;
     std::size_t readingsPastEnd_ = 0;

@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "flow/settings.h"
 #include "scenes/ui_builder.h"
 #include "shell/ad_control.h"
 #include "shell/attract_mode.h"
@@ -44,9 +45,10 @@ void buildStart(engine::World& w) {
         .raycastTarget = false;
     ui::picture(w, "Logo", canvas, Place{{0.5f, 1}, {0.5f, 1}, {0, -60}, {}}, "Title/Logo", 1.5f).raycastTarget = false;
 
-    const int best = w.prefs() ? w.prefs()->getInt("HighScores", 2000) : 2000;
+    const int best = w.prefs() ? w.prefs()->getInt(Settings::kHighScoreKey, Settings::kDefaultHighScore)
+                               : Settings::kDefaultHighScore;
     ui::text(w, "HighScore", canvas, Place{{0.5f, 1}, {0.5f, 1}, {0, -390}, {900, 50}},
-             "HI-SCORE " + std::to_string(best > 0 ? best : 2000), 48, ui::kYellow);
+             "HI-SCORE " + std::to_string(best > 0 ? best : Settings::kDefaultHighScore), 48, ui::kYellow);
 
     engine::GameObject& controller = w.createObject("StartControl");
     auto& start = controller.addComponent<StartControl>();

@@ -57,25 +57,25 @@ void AdControl::RemoveBannerAD() {
     bannerView.reset();
 }
 
-// The handlers hold a weak handle: an ad someone else still holds must not call a controller
+namespace {
+// The handler holds a weak handle: an ad someone else still holds must not call a controller
 // that has gone.
+template <class Args>
+void forward(ads::AdEvent<Args>& event, engine::Ref<AdControl> self,
+             void (AdControl::*handler)(ads::Ad*, const Args&)) {
+    event.add([self, handler](ads::Ad* sender, const Args& args) {
+        if (self) (self.get()->*handler)(sender, args);
+    });
+}
+}  // namespace
+
 void AdControl::attachHandlers(ads::Ad& ad) {
     const engine::Ref<AdControl> self = engine::refTo(this);
-    ad.events.onLoaded.add([self](ads::Ad* s, const ads::AdEventArgs& a) {
-        if (self) self->HandleOnAdLoaded(s, a);
-    });
-    ad.events.onFailedToLoad.add([self](ads::Ad* s, const ads::AdFailedToLoadEventArgs& a) {
-        if (self) self->HandleOnAdFailedToLoad(s, a);
-    });
-    ad.events.onOpened.add([self](ads::Ad* s, const ads::AdEventArgs& a) {
-        if (self) self->HandleOnAdOpened(s, a);
-    });
-    ad.events.onClosed.add([self](ads::Ad* s, const ads::AdEventArgs& a) {
-        if (self) self->HandleOnAdClosed(s, a);
-    });
-    ad.events.onLeavingApplication.add([self](ads::Ad* s, const ads::AdEventArgs& a) {
-        if (self) self->HandleOnAdLeavingApplication(s, a);
-    });
+    forward(ad.events.onLoaded, self, &AdControl::HandleOnAdLoaded);
+    forward(ad.events.onFailedToLoad, self, &AdControl::HandleOnAdFailedToLoad);
+    forward(ad.events.onOpened, self, &AdControl::HandleOnAdOpened);
+    forward(ad.events.onClosed, self, &AdControl::HandleOnAdClosed);
+    forward(ad.events.onLeavingApplication, self, &AdControl::HandleOnAdLeavingApplication);
 }
 
 void AdControl::HandleOnAdLoaded(ads::Ad*, const ads::AdEventArgs&) {

@@ -1,12 +1,11 @@
 #include "shell/attract_mode.h"
 
-#include "shell/interstitial.h"
 #include "autopilot/autopilot.h"
-#include "autopilot/autoplay.h"
 #include "autopilot/scratch_prefs.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "flow/settings.h"
+#include "shell/interstitial.h"
 #include "shell/start_control.h"
 
 namespace flagrunner {
@@ -26,8 +25,7 @@ void AttractMode::update() {
     StartControl* start = gameObject().getComponent<StartControl>();
     const engine::Input* input = world().service<engine::Input>();
     const bool busy = (on && !on->enabled) || !start || start->isLoading() ||
-                      world().find(DemoSession::kObjectName) ||
-                      world().find(AutoplayDirector::kObjectName);
+                      world().find(DemoSession::kObjectName);
     if (busy || (input && anyPlayerInput(*input))) {
         idle_ = 0;
         return;

@@ -17,8 +17,8 @@ bool interstitialShowing(engine::World& world) {
 }
 
 void closeInterstitial(engine::World& world) {
-    if (ads::OfflineAds* sdk = offlineAds(world); sdk && sdk->interstitialShowing())
-        sdk->closeInterstitial();
+    // The provider's close does nothing when no ad is open.
+    if (ads::OfflineAds* sdk = offlineAds(world)) sdk->closeInterstitial();
 }
 
 }  // namespace flagrunner

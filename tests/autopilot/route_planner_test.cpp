@@ -130,7 +130,7 @@ TEST(RoutePlanner, LaysSmokeOnlyForAHunterCloseBehindWhileFuelLasts) {
         bool armed, delayed;
         bool smoke;
     };
-    // The car comes up from below (its back is down); the flag is up the top arm.
+    // The car comes up from below (its back is down); the flag is at the end of the right arm.
     const Case cases[] = {
         {"close behind", {0, -3}, {0, -2}, 200, false, false, true},
         {"far behind", {0, -6}, {0, -5}, 200, false, false, false},

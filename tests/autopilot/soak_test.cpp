@@ -28,7 +28,6 @@ TEST(Soak, TwentyRoundsUnderAutopilot) {
         report.observe(g.world());
         ++frames;
     }
-    report.observe(g.world());
     ASSERT_GT(report.bestRound(), kRoundsToPass) << report.text();
     std::string stall;
     EXPECT_TRUE(report.healthy(stall)) << stall;

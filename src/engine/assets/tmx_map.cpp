@@ -17,20 +17,22 @@ constexpr int kMaxGid = static_cast<int>(~kGidFlagBits);
 constexpr std::size_t kReadChunk = 1 << 16;
 constexpr std::size_t kMaxQuoted = 48;
 
+// A byte as two lower-case hex digits.
+std::string hexDigits(unsigned char byte) {
+    static const char kHex[] = "0123456789abcdef";
+    return {kHex[byte >> 4], kHex[byte & 15]};
+}
+
 // Quotes input text for a message, clipped so a huge attribute cannot flood the log, with
 // control bytes written as \xNN so that an attribute holding "&#10;" keeps the message one line.
 std::string quoted(std::string_view s) {
-    static const char kHex[] = "0123456789abcdef";
     std::string out = "'";
     for (char c : s.substr(0, kMaxQuoted)) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            out += "\\x";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 15];
-        } else {
+        if (byte < 0x20 || byte == 0x7f)
+            out += "\\x" + hexDigits(byte);
+        else
             out += c;
-        }
     }
     return out + (s.size() > kMaxQuoted ? "...'" : "'");
 }
@@ -39,8 +41,7 @@ std::string quoted(std::string_view s) {
 std::string shownChar(char c) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 0x20 && byte < 0x7f) return quoted(std::string(1, c));
-    static const char kHex[] = "0123456789abcdef";
-    return std::string("byte 0x") + kHex[byte >> 4] + kHex[byte & 15];
+    return "byte 0x" + hexDigits(byte);
 }
 
 // Reads one integer attribute in [min, max]; on failure writes the reason, starting with

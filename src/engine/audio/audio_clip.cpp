@@ -42,10 +42,6 @@ std::uint64_t readLittleEndian(std::string_view bytes, std::size_t at, int size)
     return value;
 }
 
-bool startsWith(std::string_view bytes, std::string_view magic) {
-    return bytes.substr(0, magic.size()) == magic;
-}
-
 struct ClipFormat {
     int frequency = 0;
     int channels = 0;
@@ -116,7 +112,7 @@ std::optional<OggVorbisInfo> readOggVorbisInfo(std::string_view bytes, std::stri
         if (pages == 0) {
             const std::string_view id = bytes.substr(body, bodySize);
             if (!(flags & kOggFirstPage) || id.size() < kVorbisIdHeader ||
-                !startsWith(id, "\x01vorbis")) {
+                !id.starts_with("\x01vorbis")) {
                 error = "the first stream is not Vorbis audio";
                 return std::nullopt;
             }
@@ -162,12 +158,13 @@ std::unique_ptr<AudioClip> loadAudioClip(const std::string& path, const std::str
         return nullptr;
     }
 
-    const bool ogg = startsWith(std::string_view(bytes.data(), bytes.size()), "OggS");
+    const std::string_view view(bytes.data(), bytes.size());
+    const bool ogg = view.starts_with("OggS");
     std::string why;
     std::optional<ClipFormat> format;
     if (!ogg) {
         format = readWavFormat(bytes, why);
-    } else if (auto info = readOggVorbisInfo(std::string_view(bytes.data(), bytes.size()), why)) {
+    } else if (auto info = readOggVorbisInfo(view, why)) {
         format = ClipFormat{info->frequency, info->channels, info->frames};
     } else {
         why = "not a readable Ogg Vorbis file (" + why + ")";

@@ -51,8 +51,8 @@ void AudioSystem::openDevice() {
         reason = "another audio system holds the device";
     } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         reason = SDL_GetError();
-    } else if (Mix_OpenAudioDevice(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkFrames, nullptr,
-                                   0) != 0) {
+    } else if (Mix_OpenAudioDevice(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkFrames,
+                                   nullptr, 0) != 0) {
         reason = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     } else {
@@ -86,7 +86,7 @@ std::string AudioSystem::fileFor(const std::string& path) const {
                       : settings_.assetsRoot + "/" + path + extension;
     };
     for (const char* extension : kExtensions)
-        if (std::ifstream(named(extension), std::ios::binary)) return named(extension);
+        if (std::string file = named(extension); std::ifstream(file, std::ios::binary)) return file;
     return named(kExtensions[0]);
 }
 

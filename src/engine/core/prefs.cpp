@@ -14,7 +14,6 @@
 namespace engine {
 
 namespace {
-constexpr std::size_t kMaxFileBytes = 64 * 1024;  // a preference file is a few lines
 constexpr std::size_t kMaxKeyLength = 128;
 
 std::uint32_t checksum(std::string_view s) {  // FNV-1a: catches flipped or cut characters
@@ -36,10 +35,10 @@ std::optional<std::string> readSmallFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::string text;
-    text.resize(kMaxFileBytes + 1);
+    text.resize(Prefs::kMaxFileBytes + 1);
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes) return std::nullopt;
+    if (text.size() > Prefs::kMaxFileBytes) return std::nullopt;
     return text;
 }
 

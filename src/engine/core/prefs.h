@@ -6,6 +6,7 @@
 // value. A missing, empty or corrupt file (or line) reads as absent; a key the main file lost is
 // taken from the backup.
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -15,6 +16,9 @@ namespace engine {
 
 class Prefs {
 public:
+    // A larger file reads as absent: a preference file is a few lines.
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024;
+
     // `path` is the preference file; its folder must exist.
     explicit Prefs(std::string path);
 

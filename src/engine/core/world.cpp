@@ -193,11 +193,15 @@ void World::registerComponent(Component* c) {
     if (awakeDepth_ > 0) {
         pendingAwake_.push_back(c);
     } else {
-        c->awoken_ = true;
-        ++inAwake_;
-        c->awake();
-        --inAwake_;
+        wake(c);
     }
+}
+
+void World::wake(Component* c) {
+    c->awoken_ = true;
+    ++inAwake_;
+    c->awake();
+    --inAwake_;
 }
 
 void World::flushAwake() {
@@ -205,10 +209,7 @@ void World::flushAwake() {
     for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
         Component* c = pendingAwake_[i];
         if (c->object_->destroyed() || c->awoken_) continue;
-        c->awoken_ = true;
-        ++inAwake_;
-        c->awake();
-        --inAwake_;
+        wake(c);
     }
     pendingAwake_.clear();
     --awakeDepth_;

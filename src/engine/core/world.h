@@ -138,6 +138,7 @@ private:
 
     void registerComponent(Component* c);
     void flushAwake();
+    void wake(Component* c);  // runs its awake, marked as inside one
     void runPhysicsSteps();
     void physicsStep();
     void runStarts();

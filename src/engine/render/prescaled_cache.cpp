@@ -3,25 +3,9 @@
 #include <functional>
 
 #include "engine/assets/texture.h"
+#include "engine/render/surface_opacity.h"
 
 namespace engine {
-
-namespace {
-
-bool allOpaque(SDL_Surface* s) {
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-    bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w && opaque; ++x)
-            opaque = (row[x] & s->format->Amask) == s->format->Amask;
-    }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    return opaque;
-}
-
-}  // namespace
 
 std::size_t PrescaledCache::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<const void*>()(k.texture);
@@ -84,7 +68,7 @@ bool PrescaledCache::make(const Texture& texture, const SDL_Rect& src, int w, in
     SDL_SetSurfaceColorMod(from, r, g, b);
     SDL_SetSurfaceAlphaMod(from, a);
     if (ok) {
-        out.opaque = allOpaque(scaled);
+        out.opaque = isOpaque(scaled);
         out.texture = SDL_CreateTextureFromSurface(sdl_, scaled);
         out.pixels = static_cast<std::size_t>(w) * h;
     }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 #include "engine/assets/assets.h"
@@ -13,6 +12,7 @@
 #include "engine/render/render_set.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_capture.h"
+#include "engine/render/surface_opacity.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -41,22 +41,6 @@ SDL_Rect wholePixels(const RectF& r) {
     const int x1 = static_cast<int>(std::lround(r.x + r.w));
     const int y1 = static_cast<int>(std::lround(r.y + r.h));
     return {x0, y0, x1 - x0, y1 - y0};
-}
-
-bool isOpaque(SDL_Surface* s) {
-    if (!s->format->Amask) return true;
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-    bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
-        const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < s->w && opaque; ++x) {
-            Uint32 pixel = 0;
-            std::memcpy(&pixel, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
-            opaque = (pixel & s->format->Amask) == s->format->Amask;
-        }
-    }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    return opaque;
 }
 
 }  // namespace
@@ -92,25 +76,26 @@ const Renderer::GpuTexture* Renderer::gpuTexture(const Texture& texture) {
 
 void Renderer::drawQuad(const DrawQuad& q, Vec2 centre, Vec2 size) {
     const bool rotated = std::fmod(q.rotation, 360.0f) != 0;
+    const SDL_Color tint{byte(q.tint.r), byte(q.tint.g), byte(q.tint.b), byte(q.tint.a)};
     if (q.texture) {
         const GpuTexture* entry = gpuTexture(*q.texture);
         if (!entry) return;
         SDL_Texture* gpu = entry->texture;
         const SDL_Rect src{q.source.x, q.source.y, q.source.w, q.source.h};
-        const SDL_Color tint{byte(q.tint.r), byte(q.tint.g), byte(q.tint.b), byte(q.tint.a)};
         if (!rotated && prescaled_ && prescaling_) {
             const SDL_Rect dst = snapped(centre, size);
-            const bool plain = dst.w == src.w && dst.h == src.h && tint.r == 255 &&
-                               tint.g == 255 && tint.b == 255 && tint.a == 255;
+            const bool plain = dst.w == src.w && dst.h == src.h && tint.r == 255 && tint.g == 255 &&
+                               tint.b == 255 && tint.a == 255;
             if (!plain) {
-                if (const PrescaledCache::Entry* copy = prescaled_->get(*q.texture, src, dst.w, dst.h, tint)) {
+                if (const PrescaledCache::Entry* copy =
+                        prescaled_->get(*q.texture, src, dst.w, dst.h, tint)) {
                     SDL_RenderCopy(sdl_, copy->texture, nullptr, &dst);
                     return;
                 }
             }
         }
-        SDL_SetTextureColorMod(gpu, byte(q.tint.r), byte(q.tint.g), byte(q.tint.b));
-        SDL_SetTextureAlphaMod(gpu, byte(q.tint.a));
+        SDL_SetTextureColorMod(gpu, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(gpu, tint.a);
         // Blending opaque pixels changes nothing but costs a great deal in software.
         SDL_SetTextureBlendMode(
             gpu, entry->opaque && q.tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -124,12 +109,11 @@ void Renderer::drawQuad(const DrawQuad& q, Vec2 centre, Vec2 size) {
         }
         return;
     }
-    const SDL_Color colour{byte(q.tint.r), byte(q.tint.g), byte(q.tint.b), byte(q.tint.a)};
     // As for pictures: an opaque fill needs no blending, and a blended one costs ~25 times as
     // much in software (a maze's background fill covers the whole view).
-    SDL_SetRenderDrawBlendMode(sdl_, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(sdl_, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (!rotated) {
-        SDL_SetRenderDrawColor(sdl_, colour.r, colour.g, colour.b, colour.a);
+        SDL_SetRenderDrawColor(sdl_, tint.r, tint.g, tint.b, tint.a);
         const SDL_Rect dst = snapped(centre, size);
         SDL_RenderFillRect(sdl_, &dst);
         return;
@@ -144,7 +128,7 @@ void Renderer::drawQuad(const DrawQuad& q, Vec2 centre, Vec2 size) {
     for (int i = 0; i < 4; ++i) {
         v[i].position = {centre.x + corners[i].x * c - corners[i].y * s,
                          centre.y + corners[i].x * s + corners[i].y * c};
-        v[i].color = colour;
+        v[i].color = tint;
         v[i].tex_coord = {0, 0};
     }
     const int indices[6] = {0, 1, 2, 0, 2, 3};

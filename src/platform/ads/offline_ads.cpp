@@ -242,10 +242,6 @@ void OfflineAds::refreshOverlay() {
     layoutAdsOverlay(world_, overlay_, look);
 }
 
-}  // namespace flagrunner::ads
-
-namespace flagrunner::ads {
-
 AdsSdk& worldAdsSdk(engine::World& world, const OfflineAdsOptions& options) {
     if (auto* sdk = world.service<AdsSdk>()) return *sdk;
     return world.setService<AdsSdk>(std::make_shared<OfflineAds>(world, options));

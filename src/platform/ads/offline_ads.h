@@ -57,7 +57,7 @@ class OfflineAds : public AdsSdk {
 
     bool bannerShowing() const;
     bool interstitialShowing() const;
-    // The banner's rectangle on a canvas of `canvas` size (for a full-width banner).
+    // The height of a full-width banner on a canvas of `canvas` size.
     static float adaptiveBannerHeight(engine::Vec2 canvas);
 
     // Counts, for diagnostics and tests.
@@ -105,10 +105,6 @@ class OfflineAds : public AdsSdk {
     int interstitialsCreated_ = 0;
     int loadsStarted_ = 0;
 };
-
-}  // namespace flagrunner::ads
-
-namespace flagrunner::ads {
 
 // The world's advertising SDK: the AdsSdk service when one is set (a network's SDK, or a
 // provider a test configured), else an offline provider with `options`, set as that service.
