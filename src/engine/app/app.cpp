@@ -201,12 +201,11 @@ void App::drawPhase() {
             std::chrono::steady_clock::now() - kProgramStart);
         world_->log().info("first frame of ", world_->activeScene(), " drawn after ",
                            static_cast<long>(ms.count()), " ms");
-    }
 #ifdef __EMSCRIPTEN__
-    // The page (and its browser test) waits for this line before it shows or shoots anything.
-    if (framesDrawn_++ == 0)
+        // The page (and its browser test) waits for this line before it shows or shoots anything.
         std::printf("flagrunner: ready, first frame of %s drawn\n", world_->activeScene().c_str());
 #endif
+    }
     // Requests are written in order, so ours (made after the game's) is the last one reported.
     if (shoot && screen_->lastCapturePath() != options_.screenshot)
         fail("no screenshot was written to " + options_.screenshot, false);

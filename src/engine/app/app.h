@@ -106,7 +106,6 @@ class App {
 #ifdef __EMSCRIPTEN__
     static inline App* browserApp_ = nullptr;
     TickStats tickStats_;
-    long framesDrawn_ = 0;
 #endif
 };
 
