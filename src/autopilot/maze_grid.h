@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "flow/maze_cells.h"
 
 namespace engine {
 class Tilemap;
@@ -15,7 +16,7 @@ namespace flagrunner::autopilot {
 
 class MazeGrid {
   public:
-    static constexpr int kOriginX = 22, kOriginY = 32;  // block cell of world cell (0, 0)
+    static constexpr int kOriginX = kCellOriginX, kOriginY = kCellOriginY;  // block cell of world (0, 0)
     static constexpr int kNone = -1;
 
     // Reads the walls of `map`; every cell outside it counts as wall.

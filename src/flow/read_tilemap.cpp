@@ -1,6 +1,7 @@
 #include "flow/read_tilemap.h"
 
 #include "engine/core/world.h"
+#include "flow/maze_cells.h"
 
 namespace flagrunner {
 
@@ -8,7 +9,6 @@ namespace {
 // The driving window of every maze, in block cells: world x -15..16, y -27..28.
 constexpr int kFirstColumn = 7, kLastColumn = 38;
 constexpr int kFirstRow = 5, kLastRow = 60;
-constexpr int kCellOriginX = 22, kCellOriginY = 32;
 constexpr float kMarkerDepth = -1;
 }  // namespace
 

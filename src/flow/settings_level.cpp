@@ -3,14 +3,12 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/world.h"
+#include "flow/maze_cells.h"
 #include "flow/settings.h"
 
 namespace flagrunner {
 
 namespace {
-// Block cell (i, j) of a maze's tilemap stands for the world cell (i - 22, j - 32).
-constexpr int kCellOriginX = 22;
-constexpr int kCellOriginY = 32;
 constexpr Vec3 kLevelPosition{0.5f, 0.5f, 0};
 constexpr Vec3 kPlayerStart{0, -22, 0};
 constexpr Vec3 kCameraStart{0, -22, -10};

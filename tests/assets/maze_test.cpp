@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/assets/tmx_map.h"
+#include "flow/maze_cells.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ struct Cell {
 constexpr int kMapWidth = 40;
 constexpr int kMapHeight = 62;
 constexpr int kTileSize = 32;
-constexpr int kOriginX = 22;
-constexpr int kOriginY = 32;
+constexpr int kOriginX = flagrunner::kCellOriginX;
+constexpr int kOriginY = flagrunner::kCellOriginY;
 constexpr int kWindowX0 = -15, kWindowX1 = 16, kWindowY0 = -27, kWindowY1 = 28;
 
 constexpr Cell kPlayerStart{0, -22};

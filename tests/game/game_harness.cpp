@@ -11,6 +11,7 @@
 #include "engine/core/tilemap.h"
 #include "engine/physics/body_components.h"
 #include "engine/ui/ui_system.h"
+#include "flow/maze_cells.h"
 #include "scenes/game_rates.h"
 #include "scenes/game_scene.h"
 #include "scenes/start_scene.h"
@@ -20,7 +21,6 @@ namespace flagrunner::testing {
 namespace {
 std::atomic<int> harnessCount{0};
 constexpr int kMapWidth = 40, kMapHeight = 62;
-constexpr int kCellOriginX = 22, kCellOriginY = 32;
 }  // namespace
 
 GameHarness::GameHarness(int round, std::int64_t clockTicks) {
