@@ -7,6 +7,8 @@
 #include <sstream>
 #include <type_traits>
 
+#include "engine/core/checksum.h"
+
 namespace flagrunner::replay {
 
 namespace {
@@ -15,15 +17,6 @@ constexpr char kMagic[8] = {'F', 'R', 'R', 'E', 'P', 'L', 'A', 'Y'};
 constexpr double kMinRate = 1, kMaxRate = 1000;
 constexpr std::size_t kMaxSceneName = 64;
 constexpr std::size_t kChecksumBytes = 4;
-
-std::uint32_t fnv1a(const char* data, std::size_t size) {
-    std::uint32_t h = 2166136261u;
-    for (std::size_t i = 0; i < size; ++i) {
-        h ^= static_cast<unsigned char>(data[i]);
-        h *= 16777619u;
-    }
-    return h;
-}
 
 // The unsigned integer as wide as T, so that T's bits are shifted out in the same order on
 // every machine.
@@ -108,7 +101,7 @@ std::string encodeReplay(const ReplayData& d) {
     w.number<std::int32_t>(d.ending.round);
     w.number<std::int32_t>(d.ending.lives);
     w.number<std::int64_t>(d.ending.frames);
-    w.number<std::uint32_t>(fnv1a(w.text().data(), w.text().size()));
+    w.number<std::uint32_t>(engine::fnv1a(w.text()));
     return w.text();
 }
 
@@ -130,7 +123,7 @@ std::optional<ReplayData> decodeReplay(const std::string& bytes, std::string& er
     Reader tail(bytes, body, bytes.size());
     std::uint32_t stored = 0;
     tail.number(stored);
-    const bool checksumOk = stored == fnv1a(bytes.data(), body);
+    const bool checksumOk = stored == engine::fnv1a({bytes.data(), body});
 
     ReplayData d;
     std::uint16_t sceneLength = 0;

@@ -11,19 +11,13 @@
 #include <unistd.h>
 #endif
 
+#include "engine/core/checksum.h"
+
 namespace engine {
 
 namespace {
 constexpr std::size_t kMaxKeyLength = 128;
 
-std::uint32_t checksum(std::string_view s) {  // FNV-1a: catches flipped or cut characters
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : s) {
-        h ^= c;
-        h *= 16777619u;
-    }
-    return h;
-}
 
 std::string hex(std::uint32_t v) {
     char buf[9];
@@ -65,7 +59,7 @@ std::map<std::string, int> Prefs::parse(const std::string& text) {
         std::string_view key = line.substr(0, eq);
         std::string_view number = line.substr(eq + 1, semi - eq - 1);
         std::string_view sum = line.substr(semi + 1);
-        if (!validKey(key) || hex(checksum(line.substr(0, semi))) != sum) continue;
+        if (!validKey(key) || hex(fnv1a(line.substr(0, semi))) != sum) continue;
         int value = 0;
         auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
         if (ec != std::errc() || ptr != number.data() + number.size() || number.empty()) continue;
@@ -78,7 +72,7 @@ std::string Prefs::format(const std::map<std::string, int>& values) {
     std::string out;
     for (const auto& [key, value] : values) {
         std::string body = key + "=" + std::to_string(value);
-        out += body + ";" + hex(checksum(body)) + "\n";
+        out += body + ";" + hex(fnv1a(body)) + "\n";
     }
     return out;
 }
