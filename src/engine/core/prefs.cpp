@@ -18,7 +18,6 @@ namespace engine {
 namespace {
 constexpr std::size_t kMaxKeyLength = 128;
 
-
 std::string hex(std::uint32_t v) {
     char buf[9];
     std::snprintf(buf, sizeof buf, "%08x", v);
