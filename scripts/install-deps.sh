@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev  # the fuzz targets (libFuzzer and the sanitizer runtimes for clang)
+  clang clang-format libclang-rt-dev  # the fuzz targets (libFuzzer and the sanitizer runtimes for clang)
 )
 
 missing=()

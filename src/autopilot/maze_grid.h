@@ -16,7 +16,8 @@ namespace flagrunner::autopilot {
 
 class MazeGrid {
   public:
-    static constexpr int kOriginX = kCellOriginX, kOriginY = kCellOriginY;  // block cell of world (0, 0)
+    static constexpr int kOriginX = kCellOriginX,
+                         kOriginY = kCellOriginY;  // block cell of world (0, 0)
     static constexpr int kNone = -1;
 
     // Reads the walls of `map`; every cell outside it counts as wall.

@@ -7,7 +7,7 @@
 namespace flagrunner {
 
 class changeSize : public engine::Component {
-public:
+  public:
     void start() override;
     void changeJoystickSize();
 };

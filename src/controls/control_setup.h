@@ -7,7 +7,7 @@
 namespace flagrunner {
 
 class ControlSetup : public engine::Component {
-public:
+  public:
     void setupControl();
 };
 

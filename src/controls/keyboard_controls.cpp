@@ -18,10 +18,11 @@ void KeyboardControls::update() {
         void (UI::*down)();
         void (UI::*up)();
     };
-    static constexpr Binding kBindings[] = {{Direction::Up, &UI::UpButtonDown, &UI::UpButtonUp},
-                                            {Direction::Down, &UI::DownButtonDown, &UI::DownButtonUp},
-                                            {Direction::Left, &UI::LeftButtonDown, &UI::LeftButtonUp},
-                                            {Direction::Right, &UI::RightButtonDown, &UI::RightButtonUp}};
+    static constexpr Binding kBindings[] = {
+        {Direction::Up, &UI::UpButtonDown, &UI::UpButtonUp},
+        {Direction::Down, &UI::DownButtonDown, &UI::DownButtonUp},
+        {Direction::Left, &UI::LeftButtonDown, &UI::LeftButtonUp},
+        {Direction::Right, &UI::RightButtonDown, &UI::RightButtonUp}};
     // Only the edges count, so a key does not fight the touch pad for its flag.
     for (std::size_t i = 0; i < held_.size(); ++i) {
         // Through a reference: GCC 12's bounds sanitizer misreads `(ui->*kBindings[i].down)()`.
@@ -31,20 +32,24 @@ void KeyboardControls::update() {
         if (!now && held_[i]) (ui->*binding.up)();
         held_[i] = now;
     }
-    const bool smoke = input->keyHeld(engine::Key::Space) || input->padHeld(engine::PadButton::South);
+    const bool smoke =
+        input->keyHeld(engine::Key::Space) || input->padHeld(engine::PadButton::South);
     if (smoke && !smokeHeld_) ui->FartButtonDown();
     if (!smoke && smokeHeld_) ui->FartButtonUp();
     smokeHeld_ = smoke;
 
     // The full-screen ad holds the game's time itself; the menu under it would let time run on.
     if (interstitialShowing(world())) return;
-    const bool menuKey = input->keyDown(engine::Key::Escape) || input->padDown(engine::PadButton::Start);
+    const bool menuKey =
+        input->keyDown(engine::Key::Escape) || input->padDown(engine::PadButton::Start);
     const bool awayNow = input->focusLostThisFrame() || input->inBackground();
     if (awayNow && !ui->isMenuOpen()) {
         ui->openSettingMenu();
     } else if (menuKey) {
-        if (ui->isMenuOpen()) ui->closeSettingMenu();
-        else ui->openSettingMenu();
+        if (ui->isMenuOpen())
+            ui->closeSettingMenu();
+        else
+            ui->openSettingMenu();
     }
 }
 

@@ -11,10 +11,10 @@
 namespace flagrunner {
 
 class KeyboardControls : public engine::Component {
-public:
+  public:
     void update() override;
 
-private:
+  private:
     std::array<bool, 4> held_{};  // up, down, left, right as last seen
     bool smokeHeld_ = false;
 };

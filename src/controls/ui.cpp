@@ -46,7 +46,8 @@ bool UI::IsTablet() {
     const UI* ui = control.get();
     const engine::Screen* screen = ui ? ui->world().service<engine::Screen>() : nullptr;
     if (!screen) return false;
-    return platform::isTablet(screen->pixelWidth, screen->pixelHeight, screen->dpi, screen->platform);
+    return platform::isTablet(screen->pixelWidth, screen->pixelHeight, screen->dpi,
+                              screen->platform);
 }
 
 void UI::openSettingMenu() {
@@ -65,7 +66,8 @@ void UI::clickSoundIcon() {
 }
 
 void UI::checkSoundSetting() {
-    if (auto* audio = world().service<engine::AudioSystem>()) audio->setListenerVolume(IsSoundOn ? 1.0f : 0.0f);
+    if (auto* audio = world().service<engine::AudioSystem>())
+        audio->setListenerVolume(IsSoundOn ? 1.0f : 0.0f);
 }
 
 void UI::setControlActive() {

@@ -24,7 +24,7 @@ enum class StickDirection : unsigned char { None, Right, Left, Up, Down };
 StickDirection pickStickDirection(engine::Vec2 v);
 
 class UI : public engine::Component {
-public:
+  public:
     static inline engine::Ref<UI> control;
 
     engine::Ref<platform::JoystickControl> singleJoystick;
@@ -88,7 +88,7 @@ public:
     // Phones and tablets from 6.5 inches get a smaller control by default.
     static bool IsTablet();
 
-private:
+  private:
     engine::Vec3 JoystickInput;
 };
 

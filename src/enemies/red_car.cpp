@@ -98,7 +98,8 @@ void RedCar::AIMoveNormal() {
         const std::span<const std::string> list(candidates.data(), count);
         if (random.value() < smartValue) {
             choice = carDirection(list);
-            if (choice.empty()) choice = list[static_cast<std::size_t>(random.range(0, int(count)))];
+            if (choice.empty())
+                choice = list[static_cast<std::size_t>(random.range(0, int(count)))];
         } else {
             choice = list[static_cast<std::size_t>(random.range(0, int(count)))];
         }
@@ -138,11 +139,15 @@ std::string RedCar::carDirection(std::span<const std::string> allDirectionList) 
     std::array<const char*, 2> preferred{};
     std::size_t n = 0;
     const float dx = target.x - self.x;
-    if (dx > 1) preferred[n++] = "right";
-    else if (dx < -1) preferred[n++] = "left";
+    if (dx > 1)
+        preferred[n++] = "right";
+    else if (dx < -1)
+        preferred[n++] = "left";
     const float dy = target.y - self.y;
-    if (dy > 1) preferred[n++] = "up";
-    else if (dy < -1) preferred[n++] = "down";
+    if (dy > 1)
+        preferred[n++] = "up";
+    else if (dy < -1)
+        preferred[n++] = "down";
     const bool forward = world().random().value() > 0.5f;
     for (std::size_t k = 0; k < n; ++k) {
         const char* word = preferred[forward ? k : n - 1 - k];

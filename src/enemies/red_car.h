@@ -24,7 +24,7 @@ namespace flagrunner {
 using engine::Vec3;
 
 class RedCar : public engine::Component {
-public:
+  public:
     float speed = 0;
     Vec3 nextPos;
     bool isFaint = false;
@@ -56,13 +56,13 @@ public:
     // Base speed of a round: 0.0975 in round 1 rising to 0.12 from round 10.
     static float baseSpeed(int round);
 
-protected:
+  protected:
     // Challenging-stage cars stand still while fuel is left.
     virtual bool heldThisFrame() const { return false; }
     // What a crash with the player's car does.
     virtual void crash();
 
-private:
+  private:
     void startTurn(const std::string& to);
 
     std::optional<std::string> laststep;
@@ -72,7 +72,7 @@ private:
 };
 
 class RedCarBonus : public RedCar {
-protected:
+  protected:
     bool heldThisFrame() const override;
     void crash() override;
 };

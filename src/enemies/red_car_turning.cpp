@@ -25,11 +25,19 @@ enum class Turn { None, Clockwise90, CounterClockwise90, Clockwise180 };
 // Rows: the new step; columns: the last step (up, down, left, right, empty).
 Turn turnFor(const std::string& from, const std::string& to) {
     using T = Turn;
-    const int column = from == "up" ? 0 : from == "down" ? 1 : from == "left" ? 2 : from == "right" ? 3 : 4;
-    static constexpr Turn toUp[5] = {T::None, T::Clockwise180, T::Clockwise90, T::CounterClockwise90, T::Clockwise180};
-    static constexpr Turn toDown[5] = {T::Clockwise180, T::None, T::CounterClockwise90, T::Clockwise90, T::Clockwise180};
-    static constexpr Turn toLeft[5] = {T::CounterClockwise90, T::Clockwise90, T::None, T::Clockwise180, T::Clockwise180};
-    static constexpr Turn toRight[5] = {T::Clockwise90, T::CounterClockwise90, T::Clockwise180, T::None, T::Clockwise180};
+    const int column = from == "up"      ? 0
+                       : from == "down"  ? 1
+                       : from == "left"  ? 2
+                       : from == "right" ? 3
+                                         : 4;
+    static constexpr Turn toUp[5] = {T::None, T::Clockwise180, T::Clockwise90,
+                                     T::CounterClockwise90, T::Clockwise180};
+    static constexpr Turn toDown[5] = {T::Clockwise180, T::None, T::CounterClockwise90,
+                                       T::Clockwise90, T::Clockwise180};
+    static constexpr Turn toLeft[5] = {T::CounterClockwise90, T::Clockwise90, T::None,
+                                       T::Clockwise180, T::Clockwise180};
+    static constexpr Turn toRight[5] = {T::Clockwise90, T::CounterClockwise90, T::Clockwise180,
+                                        T::None, T::Clockwise180};
     if (to == "up") return toUp[column];
     if (to == "down") return toDown[column];
     if (to == "left") return toLeft[column];
@@ -41,32 +49,42 @@ Turn turnFor(const std::string& from, const std::string& to) {
 void RedCar::startTurn(const std::string& to) {
     const float angle = angleOf(to);
     switch (turnFor(*laststep, to)) {
-        case Turn::Clockwise90: startRoutine(rotateClockwise90(angle)); break;
-        case Turn::CounterClockwise90: startRoutine(rotateCounterClockwise90(angle)); break;
-        case Turn::Clockwise180: startRoutine(rotateClockwise180(angle)); break;
-        case Turn::None: break;
+        case Turn::Clockwise90:
+            startRoutine(rotateClockwise90(angle));
+            break;
+        case Turn::CounterClockwise90:
+            startRoutine(rotateCounterClockwise90(angle));
+            break;
+        case Turn::Clockwise180:
+            startRoutine(rotateClockwise180(angle));
+            break;
+        case Turn::None:
+            break;
     }
 }
 
 // Each turn writes its log line at once, as it starts.
 engine::Routine RedCar::rotateClockwise90(float rotationAngle) {
     world().log().debug("Rotate 90-2");
-    return playTurn(gameObject(), renderer_, {right1, right2}, kQuarterTurnFrame, original, rotationAngle);
+    return playTurn(gameObject(), renderer_, {right1, right2}, kQuarterTurnFrame, original,
+                    rotationAngle);
 }
 
 engine::Routine RedCar::rotateCounterClockwise90(float rotationAngle) {
     world().log().debug("Rotate 90-1");
-    return playTurn(gameObject(), renderer_, {left1, left2}, kQuarterTurnFrame, original, rotationAngle);
+    return playTurn(gameObject(), renderer_, {left1, left2}, kQuarterTurnFrame, original,
+                    rotationAngle);
 }
 
 engine::Routine RedCar::rotateClockwise180(float rotationAngle) {
     world().log().debug("Rotate 180");
-    return playTurn(gameObject(), renderer_, {right1, right2, right3, right4, right5}, kHalfTurnFrame,
-                    original, rotationAngle);
+    return playTurn(gameObject(), renderer_, {right1, right2, right3, right4, right5},
+                    kHalfTurnFrame, original, rotationAngle);
 }
 
 engine::Routine RedCar::WakeFromFaint(engine::GameObject* fartObj) {
-    engine::Ref<engine::GameObject> puff = fartObj ? fartObj->ref() : engine::Ref<engine::GameObject>{};
+    engine::Ref<engine::GameObject> puff =
+        fartObj ? fartObj->ref() : engine::Ref<engine::GameObject>{};
     for (int i = 0; i < kStunSteps; ++i) {
         gameObject().setRotation(gameObject().rotation() + kStunStep);
         co_await engine::WaitForSeconds{kStunWait};

@@ -6,7 +6,7 @@
 namespace flagrunner {
 
 class Rock : public engine::Component {
-public:
+  public:
     void onTriggerEnter(engine::Collider& other) override;
 };
 

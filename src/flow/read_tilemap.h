@@ -12,7 +12,7 @@
 namespace flagrunner {
 
 class readTilemap : public engine::Component {
-public:
+  public:
     engine::BoundsInt Bounds;
     std::vector<const engine::Tile*> TileArray;
     engine::Ref<engine::Tilemap> tilemap;

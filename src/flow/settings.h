@@ -18,7 +18,7 @@ namespace flagrunner {
 using engine::Vec3;
 
 class Settings : public engine::Component {
-public:
+  public:
     static inline engine::Ref<Settings> control;
 
     // The stored high score: its preference key, and the score it starts from.
@@ -95,7 +95,7 @@ public:
     // Called by the banner when it has finished: the challenging stage begins.
     void beginChallengingStage();
 
-private:
+  private:
     void createLevel();
     void instantiateCars();
     void cleanObjects();

@@ -26,12 +26,11 @@ constexpr RedCarStart kRedCars[] = {{"RedCar1", {0, -24, 0}, 1},
                                     {"RedCar4", {-4, -24, 0}, 7},
                                     {"RedCar5", {4, -24, 0}, 9}};
 
-const char* const kLevels[16] = {"Levels/Level-g4", "Levels/Level-p1", "Levels/Level-p2",
-                                 "Levels/Level-p3", "Levels/Level-p4", "Levels/Level-b1",
-                                 "Levels/Level-b2", "Levels/Level-b3", "Levels/Level-b4",
-                                 "Levels/Level-o1", "Levels/Level-o2", "Levels/Level-o3",
-                                 "Levels/Level-o4", "Levels/Level-g1", "Levels/Level-g2",
-                                 "Levels/Level-g3"};
+const char* const kLevels[16] = {
+    "Levels/Level-g4", "Levels/Level-p1", "Levels/Level-p2", "Levels/Level-p3",
+    "Levels/Level-p4", "Levels/Level-b1", "Levels/Level-b2", "Levels/Level-b3",
+    "Levels/Level-b4", "Levels/Level-o1", "Levels/Level-o2", "Levels/Level-o3",
+    "Levels/Level-o4", "Levels/Level-g1", "Levels/Level-g2", "Levels/Level-g3"};
 
 bool contains(const std::vector<Vec3>& list, Vec3 p) {
     return std::find(list.begin(), list.end(), p) != list.end();
@@ -61,10 +60,14 @@ int Settings::redCarCount(int round) {
 
 std::vector<Vec3>& Settings::rockTableFor(int round) {
     switch (((round % 4) + 4) % 4) {
-        case 1: return RockPosition1;
-        case 2: return RockPosition2;
-        case 3: return RockPosition3;
-        default: return RockPosition4;
+        case 1:
+            return RockPosition1;
+        case 2:
+            return RockPosition2;
+        case 3:
+            return RockPosition3;
+        default:
+            return RockPosition4;
     }
 }
 
@@ -136,10 +139,12 @@ void Settings::setFlags() {
             if (TileArray[i + static_cast<std::size_t>(j) * Bounds.size.x]) continue;
             const float x = static_cast<float>(i - kCellOriginX);
             const float y = static_cast<float>(j - kCellOriginY);
-            const Vec3 around[5] = {{x, y, 0}, {x, y + 1, 0}, {x, y - 1, 0}, {x + 1, y, 0}, {x - 1, y, 0}};
+            const Vec3 around[5] = {
+                {x, y, 0}, {x, y + 1, 0}, {x, y - 1, 0}, {x + 1, y, 0}, {x - 1, y, 0}};
             bool eligible = true;
             for (const Vec3& p : around)
-                if (contains(CurrentRocksPosition, p) || contains(CarsPosition, p)) eligible = false;
+                if (contains(CurrentRocksPosition, p) || contains(CarsPosition, p))
+                    eligible = false;
             if (eligible) AllPositionsList.push_back({x, y, 0});
         }
     }

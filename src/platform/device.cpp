@@ -5,7 +5,9 @@
 
 namespace flagrunner::platform {
 
-bool isMobilePlatform(std::string_view platform) { return platform == "Android" || platform == "iOS"; }
+bool isMobilePlatform(std::string_view platform) {
+    return platform == "Android" || platform == "iOS";
+}
 
 bool isTablet(int widthPixels, int heightPixels, float dpi, std::string_view platform) {
     if (std::max(widthPixels, heightPixels) < kTabletMinPixels) return false;

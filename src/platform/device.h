@@ -5,7 +5,7 @@
 
 namespace flagrunner::platform {
 
-inline constexpr int kTabletMinPixels = 800;          // on the longer side
+inline constexpr int kTabletMinPixels = 800;  // on the longer side
 inline constexpr float kTabletMinDiagonalInches = 6.5f;
 
 // Whether a screen counts as a tablet: a phone or tablet system, at least 800 pixels on the

@@ -18,7 +18,8 @@ void JoystickControl::reset() {
     auto* base = self.getComponent<engine::RectTransform>();
     engine::GameObject* knobObject = self.children().empty() ? nullptr : self.children().front();
     auto* knob = knobObject ? knobObject->getComponent<engine::RectTransform>() : nullptr;
-    if (!base || !knob || !self.getComponent<engine::Image>() || !knobObject->getComponent<engine::Image>())
+    if (!base || !knob || !self.getComponent<engine::Image>() ||
+        !knobObject->getComponent<engine::Image>())
         return;
     base_ = engine::refTo(base);
     knob_ = engine::refTo(knob);

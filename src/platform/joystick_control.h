@@ -19,7 +19,7 @@ class RectTransform;
 namespace flagrunner::platform {
 
 class JoystickControl : public engine::Selectable {
-public:
+  public:
     // How far the knob's centre may travel from the base's centre, as a share of the base's
     // half-width, and the share of that travel a finger must cover before the stick counts.
     static constexpr float kTravel = 0.6f;
@@ -38,20 +38,20 @@ public:
 
     void awake() override;
 
-protected:
+  protected:
     void onPointerDown(const engine::PointerEvent& e) override;
     void onPointerMove(const engine::PointerEvent& e) override;
     void onPointerUp(const engine::PointerEvent& e, bool over) override;
 
-private:
+  private:
     void follow(engine::Vec2 canvasPoint);
     void release();
 
     engine::Ref<engine::RectTransform> base_;
     engine::Ref<engine::RectTransform> knob_;
     engine::Vec2 resting_;
-    engine::Vec2 centre_;   // the base's centre, canvas units
-    float reach_ = 0;       // the knob's travel, canvas units
+    engine::Vec2 centre_;  // the base's centre, canvas units
+    float reach_ = 0;      // the knob's travel, canvas units
     engine::Vec2 input_;
     std::int64_t finger_ = -1;  // the pointer steering, when several touch the base
 };

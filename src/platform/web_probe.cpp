@@ -25,7 +25,7 @@
 namespace {
 
 class Json {
-public:
+  public:
     Json& key(const char* name) {
         comma();
         out_ += '"';
@@ -96,7 +96,7 @@ public:
     }
     const std::string& text() const { return out_; }
 
-private:
+  private:
     void comma() {
         if (!fresh_) out_ += ',';
         fresh_ = false;
@@ -199,7 +199,8 @@ EMSCRIPTEN_KEEPALIVE const char* flagrunner_probe() {
         j.key("tickTotalMs").value(t.totalMs).key("tickMaxMs").value(t.maxMs);
         j.key("storedHighScore");
         if (world->prefs() && world->prefs()->hasKey(flagrunner::Settings::kHighScoreKey))
-            j.value(static_cast<double>(world->prefs()->getInt(flagrunner::Settings::kHighScoreKey, 0)));
+            j.value(static_cast<double>(
+                world->prefs()->getInt(flagrunner::Settings::kHighScoreKey, 0)));
         else
             j.null();
         j.key("highScoreText");
@@ -251,11 +252,16 @@ EMSCRIPTEN_KEEPALIVE const char* flagrunner_probe_maze() {
     const engine::Vec2 origin = grid.centreOf(0);
     const int left = static_cast<int>(std::lround(origin.x));
     const int bottom = static_cast<int>(std::lround(origin.y));
-    j.open().key("left").value(static_cast<double>(left)).key("bottom").value(static_cast<double>(bottom));
+    j.open()
+        .key("left")
+        .value(static_cast<double>(left))
+        .key("bottom")
+        .value(static_cast<double>(bottom));
     j.key("rows").openList();
     for (int r = 0; r < grid.height(); ++r) {
         std::string row;
-        for (int c = 0; c < grid.width(); ++c) row += grid.isWall(grid.cellAt(left + c, bottom + r)) ? '#' : '.';
+        for (int c = 0; c < grid.width(); ++c)
+            row += grid.isWall(grid.cellAt(left + c, bottom + r)) ? '#' : '.';
         j.item(row);
     }
     j.closeList().close();

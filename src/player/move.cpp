@@ -86,7 +86,7 @@ void Move::move() {
     } else {
         for (const Escape& e : kEscapes) {
             if (faceTo != e.facing) continue;
-            Vec2 d = Valid(e.clockwise) ? e.clockwise
+            Vec2 d = Valid(e.clockwise)          ? e.clockwise
                      : Valid(e.counterClockwise) ? e.counterClockwise
                                                  : e.reverse;
             _dest = p + d;

@@ -22,7 +22,7 @@ using engine::Vec2;
 using engine::Vec3;
 
 class Move : public engine::Component {
-public:
+  public:
     static inline engine::Ref<Move> control;
 
     bool readyToFart = false;
@@ -64,7 +64,7 @@ public:
     int puffsToLay() const { return fartCount; }
     float stepDistance() const { return speed; }
 
-private:
+  private:
     void armSmoke();
     void laySmoke(Vec2 p);
     bool hitIsOwn(const engine::Collider* hit) const;

@@ -37,11 +37,16 @@ void Move::laySmoke(Vec2 p) {
     SoundManager::play("smokeScreen");
     Vec2 behind;
     bool known = true;
-    if (faceTo == "Up") behind = {0, -1};
-    else if (faceTo == "Down") behind = {0, 1};
-    else if (faceTo == "Left") behind = {1, 0};
-    else if (faceTo == "Right") behind = {-1, 0};
-    else known = false;
+    if (faceTo == "Up")
+        behind = {0, -1};
+    else if (faceTo == "Down")
+        behind = {0, 1};
+    else if (faceTo == "Left")
+        behind = {1, 0};
+    else if (faceTo == "Right")
+        behind = {-1, 0};
+    else
+        known = false;
     if (known && !ValidFart(behind)) {
         if (engine::GameObject* puff = world().instantiate(Fart)) {
             puff->setPosition({p.x + behind.x, p.y + behind.y, kPuffDepth});

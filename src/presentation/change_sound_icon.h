@@ -6,7 +6,7 @@
 namespace flagrunner {
 
 class changeSoundIcon : public engine::Component {
-public:
+  public:
     void update() override;
 };
 

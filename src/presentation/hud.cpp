@@ -85,7 +85,8 @@ void cameraPos::lateUpdate() {
 void showFaceToText::update() {
     const Settings* settings = Settings::control.get();
     if (!settings) return;
-    if (auto* text = gameObject().getComponent<engine::Text>()) text->text = std::to_string(settings->totalFlags);
+    if (auto* text = gameObject().getComponent<engine::Text>())
+        text->text = std::to_string(settings->totalFlags);
 }
 
 }  // namespace flagrunner

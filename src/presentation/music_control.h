@@ -11,7 +11,7 @@ class AudioSource;
 namespace flagrunner {
 
 class MusicControl : public engine::Component {
-public:
+  public:
     static inline engine::Ref<MusicControl> control;
     engine::AudioSource* gamePlay = nullptr;
 

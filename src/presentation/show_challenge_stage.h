@@ -15,7 +15,7 @@ class Text;
 namespace flagrunner {
 
 class showChallengeStage : public engine::Component {
-public:
+  public:
     engine::Text* text00 = nullptr;
     engine::Text* text0 = nullptr;
     engine::GameObject* image1 = nullptr;
@@ -28,7 +28,7 @@ public:
     void showMessage();
     void cleanMessage();
 
-private:
+  private:
     engine::Routine typeMessage();
 
     const std::string string00 = "CHALLENGING STAGE";

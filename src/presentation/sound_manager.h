@@ -14,15 +14,24 @@ class AudioSource;
 namespace flagrunner {
 
 class SoundManager : public engine::Component {
-public:
+  public:
     static inline engine::Ref<SoundManager> control;
 
     // The sound names, in table order; each is also the name of its source field.
-    static constexpr std::array<std::string_view, 14> kNames = {
-        "roundClear", "roundStart",    "smokeScreen",           "normalFlagGet",
-        "specialFlagGet", "fuelBonus", "challengingStageStart", "challengingStageMainMusic",
-        "mainMusic",  "extendSound",   "emptyFuel",             "carCrash",
-        "highScore",  "serviceSwitch"};
+    static constexpr std::array<std::string_view, 14> kNames = {"roundClear",
+                                                                "roundStart",
+                                                                "smokeScreen",
+                                                                "normalFlagGet",
+                                                                "specialFlagGet",
+                                                                "fuelBonus",
+                                                                "challengingStageStart",
+                                                                "challengingStageMainMusic",
+                                                                "mainMusic",
+                                                                "extendSound",
+                                                                "emptyFuel",
+                                                                "carCrash",
+                                                                "highScore",
+                                                                "serviceSwitch"};
 
     engine::AudioSource* roundClear = nullptr;
     engine::AudioSource* roundStart = nullptr;

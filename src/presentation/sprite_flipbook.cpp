@@ -11,7 +11,9 @@ namespace {
 constexpr float kFadeStart = 0.7f;  // share of a pop-up's life before it starts to fade
 }
 
-void SpriteFlipbook::start() { update(); }
+void SpriteFlipbook::start() {
+    update();
+}
 
 void SpriteFlipbook::update() {
     if (frames.empty()) return;
@@ -30,7 +32,9 @@ void SpriteFlipbook::update() {
         renderer->sprite = frames[index];
 }
 
-void PopUpRise::start() { startY_ = gameObject().position().y; }
+void PopUpRise::start() {
+    startY_ = gameObject().position().y;
+}
 
 void PopUpRise::update() {
     elapsed_ += time().deltaTime;
@@ -39,7 +43,8 @@ void PopUpRise::update() {
     const float eased = 1 - (1 - t) * (1 - t);
     gameObject().setPosition({p.x, startY_ + riseUnits * eased, p.z});
     if (auto* renderer = gameObject().getComponent<engine::SpriteRenderer>())
-        renderer->color.a = t < kFadeStart ? 1 : std::max(0.0f, 1 - (t - kFadeStart) / (1 - kFadeStart));
+        renderer->color.a =
+            t < kFadeStart ? 1 : std::max(0.0f, 1 - (t - kFadeStart) / (1 - kFadeStart));
 }
 
 }  // namespace flagrunner

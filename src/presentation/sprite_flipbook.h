@@ -13,7 +13,7 @@ struct Sprite;
 namespace flagrunner {
 
 class SpriteFlipbook : public engine::Component {
-public:
+  public:
     std::vector<const engine::Sprite*> frames;
     float framesPerSecond = 12;
     bool loop = true;
@@ -22,21 +22,21 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     float elapsed_ = 0;
     std::size_t shown_ = static_cast<std::size_t>(-1);
 };
 
 // Lifts a score pop-up a little and fades it out over its short life.
 class PopUpRise : public engine::Component {
-public:
+  public:
     float riseUnits = 0.6f;
     float lifetime = 2;
 
     void start() override;
     void update() override;
 
-private:
+  private:
     float elapsed_ = 0;
     float startY_ = 0;
 };

@@ -13,7 +13,8 @@ std::string summaryLine(const GameSummary& s) {
 }
 
 GameWatch::GameWatch(const engine::World& world) {
-    if (const engine::Prefs* prefs = world.prefs()) last_.high = prefs->getInt(Settings::kHighScoreKey, 0);
+    if (const engine::Prefs* prefs = world.prefs())
+        last_.high = prefs->getInt(Settings::kHighScoreKey, 0);
 }
 
 void GameWatch::observe(const engine::World&) {

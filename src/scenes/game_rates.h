@@ -11,7 +11,9 @@
 
 namespace flagrunner {
 
-inline constexpr int kLogicFramesPerSecond = static_cast<int>(engine::AppOptions::kDefaultLogicRate);
-inline constexpr int kPhysicsStepsPerSecond = static_cast<int>(engine::AppOptions::kDefaultPhysicsRate);
+inline constexpr int kLogicFramesPerSecond =
+    static_cast<int>(engine::AppOptions::kDefaultLogicRate);
+inline constexpr int kPhysicsStepsPerSecond =
+    static_cast<int>(engine::AppOptions::kDefaultPhysicsRate);
 
 }  // namespace flagrunner

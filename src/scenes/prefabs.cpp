@@ -108,15 +108,16 @@ void registerPrefabs(engine::World& world) {
         engine::GameObject& o = spriteObject(w, "Fart", "Fart", "Sprites/Fart", kPuffOrder);
         addTrigger(o, kPuffHalf);
         auto& wobble = o.addComponent<SpriteFlipbook>();
-        wobble.frames = {sprite(w, "Sprites/Fart"), sprite(w, "Sprites/Fart_2"), sprite(w, "Sprites/Fart_3"),
-                         sprite(w, "Sprites/Fart_2")};
+        wobble.frames = {sprite(w, "Sprites/Fart"), sprite(w, "Sprites/Fart_2"),
+                         sprite(w, "Sprites/Fart_3"), sprite(w, "Sprites/Fart_2")};
         wobble.framesPerSecond = kPuffFramesPerSecond;
         return o;
     });
     world.registerTemplate("Prefabs/Bang", [](engine::World& w) -> engine::GameObject& {
         engine::GameObject& o = spriteObject(w, "Bang", "Bang", "Sprites/Bang_1", kBangOrder);
         auto& blast = o.addComponent<SpriteFlipbook>();
-        for (int i = 1; i <= kBangFrames; ++i) blast.frames.push_back(sprite(w, "Sprites/Bang_" + std::to_string(i)));
+        for (int i = 1; i <= kBangFrames; ++i)
+            blast.frames.push_back(sprite(w, "Sprites/Bang_" + std::to_string(i)));
         blast.framesPerSecond = kBangFramesPerSecond;
         blast.loop = false;
         blast.destroyWhenDone = true;
@@ -125,14 +126,15 @@ void registerPrefabs(engine::World& world) {
     for (int n = 1; n <= kMaxFlagsPerCar; ++n) {
         for (bool doubled : {false, true}) {
             const std::string name = "Scores_" + std::to_string(n * 100) + (doubled ? "x2" : "");
-            world.registerTemplate("Prefabs/" + name, [name](engine::World& w) -> engine::GameObject& {
-                engine::GameObject& o = w.createObject(name);
-                auto& renderer = o.addComponent<engine::SpriteRenderer>();
-                renderer.sprite = sprite(w, "Sprites/" + name);
-                renderer.sortingOrder = kPopUpOrder;
-                o.addComponent<PopUpRise>();
-                return o;
-            });
+            world.registerTemplate("Prefabs/" + name,
+                                   [name](engine::World& w) -> engine::GameObject& {
+                                       engine::GameObject& o = w.createObject(name);
+                                       auto& renderer = o.addComponent<engine::SpriteRenderer>();
+                                       renderer.sprite = sprite(w, "Sprites/" + name);
+                                       renderer.sortingOrder = kPopUpOrder;
+                                       o.addComponent<PopUpRise>();
+                                       return o;
+                                   });
         }
     }
 }

@@ -33,7 +33,8 @@ void buildStart(engine::World& w) {
 
     engine::GameObject& music = w.createObject("TitleMusic");
     auto& source = music.addComponent<engine::AudioSource>();
-    if (auto* audio = w.service<engine::AudioSystem>()) source.clip = audio->clip("Sounds/titleMusic");
+    if (auto* audio = w.service<engine::AudioSystem>())
+        source.clip = audio->clip("Sounds/titleMusic");
     source.loop = true;
     source.volume = 0.7f;
     source.playOnAwake = true;
@@ -41,14 +42,18 @@ void buildStart(engine::World& w) {
     engine::GameObject& canvasObject = ui::node(w, "Canvas", nullptr, Place{});
     canvasObject.addComponent<engine::Canvas>();
     engine::GameObject* canvas = &canvasObject;
-    ui::picture(w, "Background", canvas, Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {}}, "Title/Background", kBackgroundScale)
+    ui::picture(w, "Background", canvas, Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {}},
+                "Title/Background", kBackgroundScale)
         .raycastTarget = false;
-    ui::picture(w, "Logo", canvas, Place{{0.5f, 1}, {0.5f, 1}, {0, -60}, {}}, "Title/Logo", 1.5f).raycastTarget = false;
+    ui::picture(w, "Logo", canvas, Place{{0.5f, 1}, {0.5f, 1}, {0, -60}, {}}, "Title/Logo", 1.5f)
+        .raycastTarget = false;
 
-    const int best = w.prefs() ? w.prefs()->getInt(Settings::kHighScoreKey, Settings::kDefaultHighScore)
-                               : Settings::kDefaultHighScore;
+    const int best = w.prefs()
+                         ? w.prefs()->getInt(Settings::kHighScoreKey, Settings::kDefaultHighScore)
+                         : Settings::kDefaultHighScore;
     ui::text(w, "HighScore", canvas, Place{{0.5f, 1}, {0.5f, 1}, {0, -390}, {900, 50}},
-             "HI-SCORE " + std::to_string(best > 0 ? best : Settings::kDefaultHighScore), 48, ui::kYellow);
+             "HI-SCORE " + std::to_string(best > 0 ? best : Settings::kDefaultHighScore), 48,
+             ui::kYellow);
 
     engine::GameObject& controller = w.createObject("StartControl");
     auto& start = controller.addComponent<StartControl>();
@@ -57,32 +62,38 @@ void buildStart(engine::World& w) {
     // a later title scene brings removes itself.
     w.createObject("AdControl").addComponent<AdControl>();
 
-    engine::Image& rock = ui::picture(w, "Rock", canvas, Place{{0.5f, 0}, {0.5f, 0}, {-560, 150}, {}}, "Title/TitleRock", 2);
+    engine::Image& rock = ui::picture(
+        w, "Rock", canvas, Place{{0.5f, 0}, {0.5f, 0}, {-560, 150}, {}}, "Title/TitleRock", 2);
     rock.raycastTarget = false;
     start.Rock = &rock.gameObject();
 
-    engine::Image& buttonImage = ui::image(w, "StartButton", canvas, Place{{0.5f, 0}, {0.5f, 0}, {0, 200}, {560, 130}}, "UI/Button");
+    engine::Image& buttonImage = ui::image(
+        w, "StartButton", canvas, Place{{0.5f, 0}, {0.5f, 0}, {0, 200}, {560, 130}}, "UI/Button");
     buttonImage.type = engine::ImageType::Sliced;
     buttonImage.border = {16, 16, 16, 16};
     buttonImage.borderScale = 3;
     auto& button = buttonImage.gameObject().addComponent<engine::Button>();
     button.pressedSprite = ui::sprite(w, "UI/Button_pressed");
-    ui::text(w, "StartLabel", &buttonImage.gameObject(), Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {520, 64}}, "START",
-             64, ui::kWhite);
+    ui::text(w, "StartLabel", &buttonImage.gameObject(),
+             Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {520, 64}}, "START", 64, ui::kWhite);
     button.onClick.add([&start] { start.StartGame(); });
 
-    engine::Image& bar = ui::image(w, "StatusBar", canvas, Place{{0.5f, 0}, {0.5f, 0.5f}, {0, 90}, {kBarWidth + 24, 48}},
+    engine::Image& bar = ui::image(w, "StatusBar", canvas,
+                                   Place{{0.5f, 0}, {0.5f, 0.5f}, {0, 90}, {kBarWidth + 24, 48}},
                                    "UI/ProgressFrame");
     bar.type = engine::ImageType::Sliced;
     bar.border = {12, 12, 12, 12};
     start.StatusBar = &bar.gameObject();
-    engine::Image& fill = ui::image(w, "StatusPrecess", &bar.gameObject(), Place{{0, 0.5f}, {0, 0.5f}, {12, 0}, {0, 24}},
-                                    "UI/ProgressFill", ui::kYellow);
+    engine::Image& fill =
+        ui::image(w, "StatusPrecess", &bar.gameObject(),
+                  Place{{0, 0.5f}, {0, 0.5f}, {12, 0}, {0, 24}}, "UI/ProgressFill", ui::kYellow);
     start.StatusPrecess = &fill.gameObject();
     bar.gameObject().setActive(false);
 }
 }  // namespace
 
-void registerStartScene(engine::World& world) { world.registerScene("Start", engine::SceneDef{{}, buildStart}); }
+void registerStartScene(engine::World& world) {
+    world.registerScene("Start", engine::SceneDef{{}, buildStart});
+}
 
 }  // namespace flagrunner

@@ -69,7 +69,7 @@ engine::Text& text(engine::World& w, const std::string& name, engine::GameObject
     t.text = content;
     t.fontSize = fontSize;
     t.color = color;
-    t.alignment = align < 0 ? engine::TextAlign::Left
+    t.alignment = align < 0   ? engine::TextAlign::Left
                   : align > 0 ? engine::TextAlign::Right
                               : engine::TextAlign::Center;
     t.effect = engine::TextEffect::Shadow;

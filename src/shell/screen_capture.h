@@ -7,7 +7,7 @@
 namespace flagrunner {
 
 class screenCapture : public engine::Component {
-public:
+  public:
     static constexpr const char* kFileName = "/Icon1024.png";
     void update() override;
 };

@@ -15,7 +15,7 @@ class AsyncOperation;
 namespace flagrunner {
 
 class StartControl : public engine::Component {
-public:
+  public:
     engine::GameObject* StatusBar = nullptr;
     engine::GameObject* StatusPrecess = nullptr;
     engine::GameObject* Rock = nullptr;
@@ -24,7 +24,7 @@ public:
     void update() override;
     bool isLoading() const { return static_cast<bool>(async); }
 
-private:
+  private:
     engine::Routine load();
     std::shared_ptr<engine::AsyncOperation> async;
 };

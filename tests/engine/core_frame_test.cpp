@@ -37,7 +37,7 @@ struct RoutineTracer : Component {
 };
 
 class FrameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { trace.clear(); }
     World world{WorldSettings{kFrame, 8}};
 };
@@ -50,12 +50,12 @@ TEST_F(FrameTest, PhasesRunInTheDocumentedOrder) {
     o.addComponent<RoutineTracer>();
     world.runFrame(kFrame);
     world.runFrame(kFrame);
-    std::vector<std::string> expected = {
-        "a.awake",
-        // frame 1: no fixed step before the first frame
-        "input", "a.start", "a.update", "a.late", "draw",
-        // frame 2
-        "input", "a.fixed", "a.update", "routine", "a.late", "draw"};
+    std::vector<std::string> expected = {"a.awake",
+                                         // frame 1: no fixed step before the first frame
+                                         "input", "a.start", "a.update", "a.late", "draw",
+                                         // frame 2
+                                         "input", "a.fixed", "a.update", "routine", "a.late",
+                                         "draw"};
     EXPECT_EQ(trace, expected);
 }
 

@@ -59,10 +59,11 @@ TEST(Log, CaptureCollectsJoinedLinesAndSkipsWorkWhenUnwanted) {
 }
 
 class PrefsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("flagrunner-prefs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+              ("flagrunner-prefs-" +
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -90,11 +91,11 @@ TEST_F(PrefsTest, ValuesSurviveARestart) {
 
 TEST_F(PrefsTest, MissingEmptyOrCorruptFilesReadAsAbsent) {
     const std::string cases[] = {
-        "",                                   // empty
-        "\x00\xff\x13garbage\n",              // binary noise
-        "HighScores=99999\n",                 // no checksum
-        "HighScores=1x;00000000\n",           // bad number, bad sum
-        std::string(200000, 'A'),             // far too long
+        "",                          // empty
+        "\x00\xff\x13garbage\n",     // binary noise
+        "HighScores=99999\n",        // no checksum
+        "HighScores=1x;00000000\n",  // bad number, bad sum
+        std::string(200000, 'A'),    // far too long
     };
     for (const auto& text : cases) {
         writeFile(path, text);

@@ -9,8 +9,12 @@
 
 namespace physics_test {
 
-inline engine::physics::ColliderInfo solid(const char* tag) { return {nullptr, tag, false}; }
-inline engine::physics::ColliderInfo trigger(const char* tag) { return {nullptr, tag, true}; }
+inline engine::physics::ColliderInfo solid(const char* tag) {
+    return {nullptr, tag, false};
+}
+inline engine::physics::ColliderInfo trigger(const char* tag) {
+    return {nullptr, tag, true};
+}
 
 // Adds a maze drawn as text, top row first, '#' a wall. The character at column i of the row r
 // counted from the bottom is the unit cell centred on the whole-number point (i, r).

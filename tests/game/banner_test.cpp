@@ -52,7 +52,8 @@ TEST_P(Banner, TypesItsMessageAndStartsTheStageAfterEightPointTwoOneSeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, Banner,
-                         ::testing::Values(BannerCase{4, "1", "3", "2"}, BannerCase{20, "5", "9", "5"}));
+                         ::testing::Values(BannerCase{4, "1", "3", "2"},
+                                           BannerCase{20, "5", "9", "5"}));
 
 TEST(Banner, PausingTheGameHoldsTheBanner) {
     auto bannerFrames = [](bool pause) {

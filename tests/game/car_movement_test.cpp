@@ -5,9 +5,9 @@
 #include "game/game_harness.h"
 
 using namespace flagrunner;
-using flagrunner::testing::GameHarness;
 using engine::Vec2;
 using engine::Vec3;
+using flagrunner::testing::GameHarness;
 
 namespace {
 
@@ -30,7 +30,7 @@ const std::vector<std::string> kCross = {
 };
 
 class CarMovement : public ::testing::Test {
-protected:
+  protected:
     CarMovement() {
         g.useAsciiLevel("Levels/Level-p1", -4, -12, kCross);
         g.physicsSteps(2);  // lay out, then the car's first frame
@@ -67,7 +67,8 @@ TEST_F(CarMovement, SetsOffUpwardByItselfTakingElevenStepsACellAndLandingExactly
 }
 
 TEST_F(CarMovement, HeldTurnIsTakenAtTheFirstCellCentreWhereItIsFree) {
-    g.physicsSteps(2);  // under way upward (held from the start, a blocked right would keep it home)
+    g.physicsSteps(
+        2);  // under way upward (held from the start, a blocked right would keep it home)
     g.ui().RightButtonDown();
     // Up the start corridor (right is wall there), then right along y = -19.
     g.until([&] { return carAt().x > 0.5f; }, 2000);
@@ -128,7 +129,8 @@ class CarAtAWall : public ::testing::TestWithParam<WallCase> {};
 TEST_P(CarAtAWall, TurnsClockwiseElseCounterClockwiseElseBackAndClearsThePad) {
     GameHarness g(1);
     std::vector<std::string> map = GetParam().map;
-    for (const char* row : {"#.#", "#.#", "#.#", "..."}) map.push_back(row);  // y -22 .. -24 (starts)
+    for (const char* row : {"#.#", "#.#", "#.#", "..."})
+        map.push_back(row);  // y -22 .. -24 (starts)
     g.useAsciiLevel("Levels/Level-p1", -1, -20, map);
     g.physicsSteps(2);
     for (engine::GameObject* red : g.world().findAllWithTag("RedCar")) g.world().destroy(red);
@@ -145,9 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WallCase{"both sides free: clockwise", {"###", "..."}, {1, 0}},
                       WallCase{"only left free", {"###", "..#"}, {-1, 0}},
                       WallCase{"dead end: back", {"###", "#.#"}, {0, -1}}),
-    [](const auto& info) { return std::string(info.param.name).substr(0, 4) == "both" ? "BothFree"
-                                  : std::string(info.param.name).substr(0, 4) == "only" ? "OnlyLeft"
-                                                                                          : "DeadEnd"; });
+    [](const auto& info) {
+        return std::string(info.param.name).substr(0, 4) == "both"   ? "BothFree"
+               : std::string(info.param.name).substr(0, 4) == "only" ? "OnlyLeft"
+                                                                     : "DeadEnd";
+    });
 
 TEST_F(CarMovement, RedCarsRocksSmokeAndFlagsDoNotBlockTheWay) {
     for (const char* templ : {"Prefabs/RedCar", "Prefabs/Rock", "Prefabs/Fart", "Prefabs/Flag"}) {

@@ -27,18 +27,25 @@ struct Flags {
     bool operator==(const Flags&) const = default;
 };
 
-Flags flagsOf(const UI& ui) { return {ui.isPressUp, ui.isPressDown, ui.isPressLeft, ui.isPressRight}; }
+Flags flagsOf(const UI& ui) {
+    return {ui.isPressUp, ui.isPressDown, ui.isPressLeft, ui.isPressRight};
+}
 
 std::ostream& operator<<(std::ostream& os, const Flags& f) {
-    return os << "{up " << f.up << ", down " << f.down << ", left " << f.left << ", right " << f.right << "}";
+    return os << "{up " << f.up << ", down " << f.down << ", left " << f.left << ", right "
+              << f.right << "}";
 }
 
 class Controls {
-public:
+  public:
     explicit Controls(GameHarness& g) : g_(g), ui_(*g.world().service<engine::UiSystem>()) {}
 
-    void press(std::int64_t finger, engine::Vec2 at) { send(finger, engine::PointerPhase::Down, at); }
-    void drag(std::int64_t finger, engine::Vec2 at) { send(finger, engine::PointerPhase::Move, at); }
+    void press(std::int64_t finger, engine::Vec2 at) {
+        send(finger, engine::PointerPhase::Down, at);
+    }
+    void drag(std::int64_t finger, engine::Vec2 at) {
+        send(finger, engine::PointerPhase::Move, at);
+    }
     void lift(std::int64_t finger, engine::Vec2 at) { send(finger, engine::PointerPhase::Up, at); }
     void click(engine::Vec2 at) {
         press(9, at);
@@ -51,7 +58,7 @@ public:
     }
     engine::Vec2 stickCentre() { return centreOf("Joystick"); }
 
-private:
+  private:
     void send(std::int64_t finger, engine::PointerPhase phase, engine::Vec2 at) {
         ui_.dispatch(engine::PointerEvent{finger, phase, at});
     }
@@ -59,7 +66,9 @@ private:
     engine::UiSystem& ui_;
 };
 
-engine::Vec2 plus(engine::Vec2 a, engine::Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+engine::Vec2 plus(engine::Vec2 a, engine::Vec2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
 
 // Where the finger goes from the stick's centre, and the flags after one physics step, starting
 // from up and left held (so that a change and a keep both show).
@@ -130,7 +139,8 @@ TEST(Joystick, ResetMeasuresAgainstTheNewPlaceAndSize) {
     g.frames(2);
     Controls c(g);
     auto* stick = g.find("Joystick")->getComponent<platform::JoystickControl>();
-    const engine::RectF before = g.find("Joystick")->getComponent<engine::RectTransform>()->worldRect();
+    const engine::RectF before =
+        g.find("Joystick")->getComponent<engine::RectTransform>()->worldRect();
     EXPECT_EQ(stick->restingPosition(), (engine::Vec2{before.x + before.w, before.y}));
 
     g.ui().JoystickSize = 5;
@@ -240,15 +250,16 @@ TEST_P(Tablets, LongerSidePlatformAndDiagonalDecide) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Tablets,
-    ::testing::Values(TabletCase{"Short799", 799, 500, 1, "Android", false},
-                      // The diagonal comes out at exactly 6.5f, and one float step of dpi more under it.
-                      TabletCase{"Exactly800At6Point5Inches", 800, 360, 134.96438598632812f, "Android", true},
-                      TabletCase{"Exactly800JustUnder", 800, 360, 134.96440124511719f, "Android", false},
-                      TabletCase{"PortraitTablet", 1536, 2048, 264, "iOS", true},
-                      TabletCase{"LargePhone", 2400, 1080, 420, "Android", false},
-                      TabletCase{"ZeroDpiIsUnbounded", 800, 480, 0, "iOS", true},
-                      TabletCase{"ZeroDpiOnTheDesktop", 1920, 1080, 0, "Linux", false},
-                      TabletCase{"BigDesktop", 3840, 2160, 160, "Windows", false}),
+    ::testing::Values(
+        TabletCase{"Short799", 799, 500, 1, "Android", false},
+        // The diagonal comes out at exactly 6.5f, and one float step of dpi more under it.
+        TabletCase{"Exactly800At6Point5Inches", 800, 360, 134.96438598632812f, "Android", true},
+        TabletCase{"Exactly800JustUnder", 800, 360, 134.96440124511719f, "Android", false},
+        TabletCase{"PortraitTablet", 1536, 2048, 264, "iOS", true},
+        TabletCase{"LargePhone", 2400, 1080, 420, "Android", false},
+        TabletCase{"ZeroDpiIsUnbounded", 800, 480, 0, "iOS", true},
+        TabletCase{"ZeroDpiOnTheDesktop", 1920, 1080, 0, "Linux", false},
+        TabletCase{"BigDesktop", 3840, 2160, 160, "Windows", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Tablets, TheFirstFrameSizesTheControlFromTheScreen) {
@@ -260,7 +271,8 @@ TEST(Tablets, TheFirstFrameSizesTheControlFromTheScreen) {
     screen.platform = "iOS";
     tablet.frames(1);
     EXPECT_FLOAT_EQ(tablet.ui().JoystickSize, 8);
-    EXPECT_EQ(tablet.find("Joystick")->getComponent<engine::RectTransform>()->localScale, (engine::Vec2{0.8f, 0.8f}));
+    EXPECT_EQ(tablet.find("Joystick")->getComponent<engine::RectTransform>()->localScale,
+              (engine::Vec2{0.8f, 0.8f}));
     screen.platform = "Linux";
     EXPECT_FALSE(UI::IsTablet());
 }

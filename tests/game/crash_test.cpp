@@ -6,24 +6,25 @@
 #include "game/game_harness.h"
 
 using namespace flagrunner;
-using flagrunner::testing::GameHarness;
 using engine::Vec3;
+using flagrunner::testing::GameHarness;
 
 namespace {
 
 // A corridor up from the start; a rock two cells above the car crashes it.
 const std::vector<std::string> kCorridor = {
     "........#",  // y = -12: flags may stand here, out of the way
-    "########.", "########.", "########.", "########.", "########.", "########.", "########.",
-    "########.", "########.",   // y = -13 .. -21, x = 0
-    "########.",                // y = -22: the car's start
-    "#########",                // y = -23: the red cars are shut in below
-    "....#....",                // y = -24
+    "########.", "########.", "########.", "########.", "########.",
+    "########.", "########.", "########.", "########.",  // y = -13 .. -21, x = 0
+    "########.",                                         // y = -22: the car's start
+    "#########",                                         // y = -23: the red cars are shut in below
+    "....#....",                                         // y = -24
 };
 
 int spareIcons(GameHarness& g) {
     int shown = 0;
-    for (std::size_t i = 0; i < 6; ++i) shown += g.settings().CarLivesImages[i]->activeSelf() ? 1 : 0;
+    for (std::size_t i = 0; i < 6; ++i)
+        shown += g.settings().CarLivesImages[i]->activeSelf() ? 1 : 0;
     return shown;
 }
 
@@ -42,7 +43,8 @@ TEST(Crash, ThreeLivesTheirIconsAndARestartWithFullFuelAndFreshRedCars) {
     crashIntoARock(g);
     EXPECT_EQ(g.settings().Lives, 2);
     EXPECT_EQ(g.find("Car"), nullptr);
-    EXPECT_EQ(g.world().findAllWithTag("Rock").size(), 1u) << "the rock hit is gone, the round's own stays";
+    EXPECT_EQ(g.world().findAllWithTag("Rock").size(), 1u)
+        << "the rock hit is gone, the round's own stays";
     EXPECT_NE(g.world().findWithTag("Bang"), nullptr);
     g.seconds(3.0f);
     EXPECT_EQ(spareIcons(g), 1) << "the icons follow after 3 s";

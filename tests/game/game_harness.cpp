@@ -1,9 +1,9 @@
 #include "game/game_harness.h"
 
-#include <atomic>
-
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <atomic>
 
 #include "engine/assets/assets.h"
 #include "engine/assets/level_loader.h"
@@ -32,16 +32,17 @@ GameHarness::GameHarness(int round, std::int64_t clockTicks) {
     prefsPath_ = (dir_ / "prefs.txt").string();
     prefs_ = std::make_unique<engine::Prefs>(prefsPath_);
 
-    world_ = std::make_unique<engine::World>(
-        engine::WorldSettings{1.0f / kPhysicsStepsPerSecond, 8});
+    world_ =
+        std::make_unique<engine::World>(engine::WorldSettings{1.0f / kPhysicsStepsPerSecond, 8});
     engine::World& w = *world_;
     w.log().setPrintNothing();
     w.log().startCapture();
     w.clock().setFixed(clockTicks);
     w.setPrefs(prefs_.get());
-    auto& assets = w.setService<engine::Assets>(std::make_shared<engine::Assets>(FLAGRUNNER_SOURCE_ASSETS, &w.log()));
-    w.setService<engine::AudioSystem>(
-        std::make_shared<engine::AudioSystem>(w, engine::AudioSettings{FLAGRUNNER_SOURCE_ASSETS, false}));
+    auto& assets = w.setService<engine::Assets>(
+        std::make_shared<engine::Assets>(FLAGRUNNER_SOURCE_ASSETS, &w.log()));
+    w.setService<engine::AudioSystem>(std::make_shared<engine::AudioSystem>(
+        w, engine::AudioSettings{FLAGRUNNER_SOURCE_ASSETS, false}));
     w.setService<engine::UiSystem>(std::make_shared<engine::UiSystem>());
     engine::addLevelResolver(w, assets, "Wall");
     registerGameScene(w);
@@ -56,25 +57,27 @@ GameHarness::~GameHarness() {
     std::filesystem::remove_all(dir_, ignored);
 }
 
-void GameHarness::useAsciiLevel(const std::string& path, int left, int top, const std::vector<std::string>& rows) {
-    world_->registerTemplate(path, [path, left, top, rows](engine::World& w) -> engine::GameObject& {
-        engine::GameObject& root = w.createObject(path);
-        engine::GameObject& walls = w.createObject("Walls", &root);
-        walls.tag = "Wall";
-        auto& map = walls.addComponent<engine::Tilemap>();
-        map.setSize({{-23, -33, 0}, {kMapWidth, kMapHeight, 1}}, 1);
-        for (int j = 0; j < kMapHeight; ++j)
-            for (int i = 0; i < kMapWidth; ++i) map.setTile(i, j, 0);
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            for (std::size_t c = 0; c < rows[r].size(); ++c) {
-                if (rows[r][c] == '#') continue;
-                const int x = left + static_cast<int>(c), y = top - static_cast<int>(r);
-                map.setTile(x + kCellOriginX, y + kCellOriginY, engine::Tilemap::kNoTile);
+void GameHarness::useAsciiLevel(const std::string& path, int left, int top,
+                                const std::vector<std::string>& rows) {
+    world_->registerTemplate(
+        path, [path, left, top, rows](engine::World& w) -> engine::GameObject& {
+            engine::GameObject& root = w.createObject(path);
+            engine::GameObject& walls = w.createObject("Walls", &root);
+            walls.tag = "Wall";
+            auto& map = walls.addComponent<engine::Tilemap>();
+            map.setSize({{-23, -33, 0}, {kMapWidth, kMapHeight, 1}}, 1);
+            for (int j = 0; j < kMapHeight; ++j)
+                for (int i = 0; i < kMapWidth; ++i) map.setTile(i, j, 0);
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                for (std::size_t c = 0; c < rows[r].size(); ++c) {
+                    if (rows[r][c] == '#') continue;
+                    const int x = left + static_cast<int>(c), y = top - static_cast<int>(r);
+                    map.setTile(x + kCellOriginX, y + kCellOriginY, engine::Tilemap::kNoTile);
+                }
             }
-        }
-        walls.addComponent<engine::TilemapCollider>();
-        return root;
-    });
+            walls.addComponent<engine::TilemapCollider>();
+            return root;
+        });
 }
 
 void GameHarness::frames(int n) {

@@ -19,7 +19,7 @@ namespace flagrunner::testing {
 inline constexpr float kFrame = 1.0f / 60.0f;
 
 class GameHarness {
-public:
+  public:
     // Builds the world and loads "Game"; `round` is set before the controller's first frame.
     explicit GameHarness(int round = 1, std::int64_t clockTicks = 638'000'000'000'000'000);
     ~GameHarness();
@@ -27,7 +27,8 @@ public:
     // Replaces the maze of `path` ("Levels/Level-p1") by an ASCII picture: rows from the top,
     // '#' wall, anything else free; the character at column c of row r stands for world cell
     // (left + c, top - r). Cells outside the picture are wall.
-    void useAsciiLevel(const std::string& path, int left, int top, const std::vector<std::string>& rows);
+    void useAsciiLevel(const std::string& path, int left, int top,
+                       const std::vector<std::string>& rows);
 
     void frames(int n);
     // Runs frames one physics step long, so that each frame holds exactly one step.
@@ -56,7 +57,7 @@ public:
     std::string prefsPath() const { return prefsPath_; }
     engine::Prefs& prefs() { return *prefs_; }
 
-private:
+  private:
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::Prefs> prefs_;
     std::filesystem::path dir_;

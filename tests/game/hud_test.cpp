@@ -1,4 +1,6 @@
 // The head-up display: the fuel gauge's width and colour, the radar markers, and the blinkers.
+#include "presentation/hud.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/game_harness.h"
-#include "presentation/hud.h"
 
 using namespace flagrunner;
 using flagrunner::testing::GameHarness;
@@ -55,7 +56,9 @@ TEST(Radar, MarkersFollowAtEightUnitsPerCellAndHideWhenTheirObjectGoes) {
     const int redCars = Settings::redCarCount(1);
     ASSERT_LT(redCars, 5);
     for (int n = 1; n <= 5; ++n)
-        EXPECT_EQ(g.settings().mapRedCar[static_cast<std::size_t>(n - 1)]->activeSelf(), n <= redCars) << n;
+        EXPECT_EQ(g.settings().mapRedCar[static_cast<std::size_t>(n - 1)]->activeSelf(),
+                  n <= redCars)
+            << n;
 
     const engine::Vec3 car = g.find("Car")->position();
     auto* marker = g.settings().mapCar->getComponent<engine::RectTransform>();
@@ -74,10 +77,13 @@ TEST(Radar, WhileTheBannerIsUpMarkersAndCameraStandStill) {
     g.frames(2);
     ASSERT_FALSE(g.settings().isGameStart);
     const engine::Vec3 camera = g.find("Main Camera")->position();
-    const engine::Vec2 marker = g.settings().mapRedCar[4]->getComponent<engine::RectTransform>()->localPosition();
+    const engine::Vec2 marker =
+        g.settings().mapRedCar[4]->getComponent<engine::RectTransform>()->localPosition();
     g.seconds(2);
-    EXPECT_TRUE(g.settings().mapRedCar[4]->activeSelf()) << "a missing car's marker is not hidden yet";
-    EXPECT_EQ(g.settings().mapRedCar[4]->getComponent<engine::RectTransform>()->localPosition(), marker);
+    EXPECT_TRUE(g.settings().mapRedCar[4]->activeSelf())
+        << "a missing car's marker is not hidden yet";
+    EXPECT_EQ(g.settings().mapRedCar[4]->getComponent<engine::RectTransform>()->localPosition(),
+              marker);
     EXPECT_EQ(g.find("Main Camera")->position(), camera);
 }
 

@@ -1,25 +1,27 @@
 // Red cars: speeds by round and name, the hold at round start, decisions with their log lines,
 // the pursuit rule, dead ends, turning, and the challenging stage's fuel hold.
+#include "enemies/red_car.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 
-#include "enemies/red_car.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/game_harness.h"
 
 using namespace flagrunner;
-using flagrunner::testing::GameHarness;
 using engine::Vec2;
 using engine::Vec3;
+using flagrunner::testing::GameHarness;
 
 namespace {
 
 // An open grid of corridors around the start: every second row and column is free.
 std::vector<std::string> grid() {
     std::vector<std::string> rows;
-    for (int r = 0; r < 21; ++r) rows.push_back(r % 2 == 0 ? std::string(21, '.') : ".#.#.#.#.#.#.#.#.#.#.");
+    for (int r = 0; r < 21; ++r)
+        rows.push_back(r % 2 == 0 ? std::string(21, '.') : ".#.#.#.#.#.#.#.#.#.#.");
     return rows;  // top-left is world (-10, -4): rows y = -4 .. -24, columns x = -10 .. 10
 }
 
@@ -41,9 +43,12 @@ TEST(RedCarSpeed, FollowsRoundAndName) {
         const char* name;
         float speed;
         float smart;
-    } cases[] = {{1, "RedCar1", 0.0975f, 1},       {6, "RedCar3", 0.11f * 0.85f, 0.9f},
-                 {9, "RedCar5", 0.1175f * 0.75f, 0.8f}, {13, "RedCar1", 0.12f, 1},
-                 {10, "RedCar2", 0.12f * 0.9f, 0.95f},  {10, "RedCar4", 0.12f * 0.8f, 0.85f}};
+    } cases[] = {{1, "RedCar1", 0.0975f, 1},
+                 {6, "RedCar3", 0.11f * 0.85f, 0.9f},
+                 {9, "RedCar5", 0.1175f * 0.75f, 0.8f},
+                 {13, "RedCar1", 0.12f, 1},
+                 {10, "RedCar2", 0.12f * 0.9f, 0.95f},
+                 {10, "RedCar4", 0.12f * 0.8f, 0.85f}};
     for (const Case& c : cases) {
         GameHarness g(c.round);
         g.frames(2);
@@ -61,21 +66,24 @@ TEST(RedCarHold, NoDecisionUntilReleasedThenOnePerCellCentre) {
     g.useAsciiLevel("Levels/Level-p1", -10, -4, grid());
     g.frames(2);
     g.seconds(2.4f);
-    EXPECT_EQ(std::count_if(g.log().begin(), g.log().end(),
-                            [](const std::string& l) { return l.rfind("selectDirection:", 0) == 0; }),
-              0);
+    EXPECT_EQ(
+        std::count_if(g.log().begin(), g.log().end(),
+                      [](const std::string& l) { return l.rfind("selectDirection:", 0) == 0; }),
+        0);
     EXPECT_EQ(g.find("RedCar1")->position(), (Vec3{0, -24, 0}));
     g.seconds(0.2f);
     ASSERT_GE(g.log().size(), 2u);
-    auto first = std::find_if(g.log().begin(), g.log().end(),
-                              [](const std::string& l) { return l.rfind("selectDirection:", 0) == 0; });
+    auto first = std::find_if(g.log().begin(), g.log().end(), [](const std::string& l) {
+        return l.rfind("selectDirection:", 0) == 0;
+    });
     ASSERT_NE(first, g.log().end());
     EXPECT_EQ(*(first + 1), "laststep:") << "nothing after the colon before the first decision";
     // About one decision per cell: a cell takes 11 frames at round 1's 0.0975 a frame.
     g.world().log().clearCaptured();
     g.frames(110);
-    const auto decisions = std::count_if(g.log().begin(), g.log().end(),
-                                         [](const std::string& l) { return l.rfind("selectDirection:", 0) == 0; });
+    const auto decisions = std::count_if(g.log().begin(), g.log().end(), [](const std::string& l) {
+        return l.rfind("selectDirection:", 0) == 0;
+    });
     EXPECT_EQ(decisions, 10);
     EXPECT_EQ(g.count("laststep:"), 0) << "after the first, every decision has a last step";
 }
@@ -97,9 +105,9 @@ TEST(RedCarPursuit, PrefersTheAxisTheDrawPicks) {
         {{5, 3, 0}, false, all, "up"},
         {{-4, -6, 0}, true, all, "left"},
         {{-4, -6, 0}, false, all, "down"},
-        {{1, 4, 0}, true, all, "up"},           // exactly one unit across: no horizontal wish
+        {{1, 4, 0}, true, all, "up"},  // exactly one unit across: no horizontal wish
         {{-0.8f, -4, 0}, true, {"right", "left", "up"}, ""},  // the one wish is blocked
-        {{5, 3, 0}, false, {"right", "down"}, "right"},       // vertical first, but only right is open
+        {{5, 3, 0}, false, {"right", "down"}, "right"},  // vertical first, but only right is open
     };
     for (const Case& c : cases) {
         car->setPosition(red.gameObject().position() + c.offset);
@@ -133,7 +141,8 @@ TEST(RedCarDecision, NeverReversesExceptOutOfADeadEnd) {
     // A spur straight up from the red car's start, closed at y = -20.
     std::vector<std::string> map = {"####."};  // y = -10: where the chased car stands
     for (int i = 0; i < 10; ++i) map.push_back("#####");
-    for (const char* row : {"####.", "####.", "####.", "....."}) map.push_back(row);  // y -21 .. -24
+    for (const char* row : {"####.", "####.", "####.", "....."})
+        map.push_back(row);  // y -21 .. -24
     g.useAsciiLevel("Levels/Level-p1", -4, -10, map);
     g.frames(2);
     // Replace the player's car by a marker far above, so the pursuit pulls the red car up.
@@ -165,7 +174,10 @@ TEST(RedCarTurning, RoutinesShowTheirFramesLogAndSnapToTheAngle) {
         float angle;
     } cases[] = {{&RedCar::rotateClockwise90, "Rotate 90-2", {red.right1, red.right2}, 90},
                  {&RedCar::rotateCounterClockwise90, "Rotate 90-1", {red.left1, red.left2}, 270},
-                 {&RedCar::rotateClockwise180, "Rotate 180", {red.right1, red.right2, red.right3, red.right4, red.right5}, 0}};
+                 {&RedCar::rotateClockwise180,
+                  "Rotate 180",
+                  {red.right1, red.right2, red.right3, red.right4, red.right5},
+                  0}};
     for (const Case& c : cases) {
         g.world().log().clearCaptured();
         red.startRoutine((red.*c.turn)(c.angle));
@@ -209,7 +221,8 @@ TEST(RedCarDecision, InARealMazeTheWayBackIsChosenOnlyAfterAnEmptyStep) {
     g.world().createObject("Car").setPosition({0, 20, 0});
     g.seconds(20);
     const auto& lines = g.log();
-    const std::map<std::string, std::string> reverse = {{"up", "down"}, {"down", "up"}, {"left", "right"}, {"right", "left"}};
+    const std::map<std::string, std::string> reverse = {
+        {"up", "down"}, {"down", "up"}, {"left", "right"}, {"right", "left"}};
     int decisions = 0;
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         if (lines[i].rfind("selectDirection:", 0) != 0) continue;

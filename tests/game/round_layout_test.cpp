@@ -11,12 +11,13 @@
 #include "presentation/sound_manager.h"
 
 using namespace flagrunner;
-using flagrunner::testing::GameHarness;
 using engine::Vec3;
+using flagrunner::testing::GameHarness;
 
 namespace {
 
-const std::vector<Vec3> kCarStarts = {{0, -22, 0}, {0, -24, 0}, {2, -24, 0}, {-2, -24, 0}, {4, -24, 0}, {-4, -24, 0}};
+const std::vector<Vec3> kCarStarts = {{0, -22, 0},  {0, -24, 0}, {2, -24, 0},
+                                      {-2, -24, 0}, {4, -24, 0}, {-4, -24, 0}};
 const Vec3 kRedCarStarts[] = {{0, -24, 0}, {-2, -24, 0}, {2, -24, 0}, {-4, -24, 0}, {4, -24, 0}};
 
 bool near(Vec3 a, Vec3 b) {
@@ -120,8 +121,10 @@ TEST(RoundLayout, AnExhaustedRockTableIsRefilledSoTheRoundGetsItsRocks) {
     EXPECT_EQ(g.world().findAllWithTag("Rock").size(), 9u);
     EXPECT_EQ(s.RockPosition4.size(), 11u);
     std::vector<Vec3> sorted = s.CurrentRocksPosition;
-    std::sort(sorted.begin(), sorted.end(), [](Vec3 a, Vec3 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "no two rocks on one cell";
+    std::sort(sorted.begin(), sorted.end(),
+              [](Vec3 a, Vec3 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
+        << "no two rocks on one cell";
 }
 
 TEST(RoundLayout, TheSameClockGivesTheSameLayoutAndTheGeneratorIsSeededPerDraw) {
@@ -141,10 +144,11 @@ TEST(RoundLayout, TheSameClockGivesTheSameLayoutAndTheGeneratorIsSeededPerDraw) 
     const std::int64_t ticks = 0x1234'5678'9abcLL;
     GameHarness g(5, ticks);
     g.frames(1);
-    std::vector<Vec3> table = {{4, 14, 0},  {10, 19, 0}, {12, 24, 0}, {0, 26, 0},   {-7, 21, 0},
-                               {-11, 10, 0}, {13, 10, 0}, {4, 7, 0},  {-6, 4, 0},   {15, -19, 0},
-                               {2, -2, 0},  {10, 1, 0},  {16, -7, 0}, {7, -9, 0},   {-6, -7, 0},
-                               {-14, -13, 0}, {3, -14, 0}, {-5, -15, 0}, {10, -22, 0}, {-6, -22, 0}};
+    std::vector<Vec3> table = {{4, 14, 0},  {10, 19, 0},  {12, 24, 0},  {0, 26, 0},
+                               {-7, 21, 0}, {-11, 10, 0}, {13, 10, 0},  {4, 7, 0},
+                               {-6, 4, 0},  {15, -19, 0}, {2, -2, 0},   {10, 1, 0},
+                               {16, -7, 0}, {7, -9, 0},   {-6, -7, 0},  {-14, -13, 0},
+                               {3, -14, 0}, {-5, -15, 0}, {10, -22, 0}, {-6, -22, 0}};
     std::vector<Vec3> expected;
     for (int i = 0; i < 3; ++i) {
         engine::Random r(engine::truncateTicks(ticks));
@@ -174,7 +178,10 @@ TEST(RoundStart, TextMusicHighScoreAndLives) {
         int round;
         const char* text;
         bool playing;
-    } cases[] = {{1, "ROUND  1", true}, {9, "ROUND  9", true}, {10, "ROUND 10", true}, {4, "ROUND  4", false}};
+    } cases[] = {{1, "ROUND  1", true},
+                 {9, "ROUND  9", true},
+                 {10, "ROUND 10", true},
+                 {4, "ROUND  4", false}};
     for (const Case& c : cases) {
         GameHarness g(c.round);  // one game at a time: the controllers are singletons
         g.frames(1);
@@ -216,7 +223,8 @@ TEST(RoundStart, LifeIconsShowTheSpareCars) {
         g.settings().Lives = lives;
         g.settings().updateLivesImages();
         int shown = 0;
-        for (std::size_t i = 0; i < 6; ++i) shown += g.settings().CarLivesImages[i]->activeSelf() ? 1 : 0;
+        for (std::size_t i = 0; i < 6; ++i)
+            shown += g.settings().CarLivesImages[i]->activeSelf() ? 1 : 0;
         EXPECT_EQ(shown, std::clamp(lives - 1, 0, 6)) << lives;
     }
 }

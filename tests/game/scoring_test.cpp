@@ -6,8 +6,8 @@
 #include "presentation/sound_manager.h"
 
 using namespace flagrunner;
-using flagrunner::testing::GameHarness;
 using engine::Vec3;
+using flagrunner::testing::GameHarness;
 
 namespace {
 
@@ -21,7 +21,7 @@ std::vector<std::string> corridor() {
 }
 
 class Pickup : public ::testing::Test {
-protected:
+  protected:
     Pickup() {
         g.useAsciiLevel("Levels/Level-p1", -8, -4, corridor());
         g.frames(2);
@@ -34,9 +34,14 @@ protected:
     void lay(const std::string& kinds) {
         int n = 1;
         for (std::size_t i = 0; i < kinds.size(); ++i) {
-            const char* templ = kinds[i] == 'S' ? "Prefabs/FlagS" : kinds[i] == 'L' ? "Prefabs/FlagL" : "Prefabs/Flag";
-            engine::GameObject* f = g.world().instantiate(templ, {0, -21.0f + static_cast<float>(i), 0});
-            f->name = kinds[i] == 'S' ? "FlagS" : kinds[i] == 'L' ? "FlagL" : "Flag" + std::to_string(n++);
+            const char* templ = kinds[i] == 'S'   ? "Prefabs/FlagS"
+                                : kinds[i] == 'L' ? "Prefabs/FlagL"
+                                                  : "Prefabs/Flag";
+            engine::GameObject* f =
+                g.world().instantiate(templ, {0, -21.0f + static_cast<float>(i), 0});
+            f->name = kinds[i] == 'S'   ? "FlagS"
+                      : kinds[i] == 'L' ? "FlagL"
+                                        : "Flag" + std::to_string(n++);
         }
         g.world().instantiate("Prefabs/Flag", {0, -5, 0})->name = "Flag8";
     }
@@ -48,8 +53,11 @@ protected:
                 for (engine::GameObject* o : g.world().findAllWithTag("")) {
                     if (o->name.rfind("Scores_", 0) != 0) continue;
                     bool seen = false;
-                    for (auto& p : popUps) seen |= p.first == o->name && p.second.y == std::round(o->position().y);
-                    if (!seen) popUps.push_back({o->name, {o->position().x, std::round(o->position().y), 0}});
+                    for (auto& p : popUps)
+                        seen |= p.first == o->name && p.second.y == std::round(o->position().y);
+                    if (!seen)
+                        popUps.push_back(
+                            {o->name, {o->position().x, std::round(o->position().y), 0}});
                 }
                 return g.car() && g.car()->flagsTaken() >= n;
             },

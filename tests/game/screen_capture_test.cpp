@@ -1,4 +1,6 @@
 // The I key's screenshot: one request per press, into the data folder's Icon1024.png.
+#include "shell/screen_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +11,6 @@
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "game/game_harness.h"
-#include "shell/screen_capture.h"
 
 using flagrunner::testing::GameHarness;
 
@@ -19,7 +20,8 @@ TEST(ScreenCapture, OnePerPressHeldOrNotAlwaysTheSameFile) {
     GameHarness g(1);
     auto& input = g.world().setService<engine::Input>(std::make_shared<engine::Input>());
     auto& screen = g.world().setService<engine::Screen>(std::make_shared<engine::Screen>());
-    g.world().setService<engine::DataFolder>(std::make_shared<engine::DataFolder>(engine::DataFolder{"/data/here"}));
+    g.world().setService<engine::DataFolder>(
+        std::make_shared<engine::DataFolder>(engine::DataFolder{"/data/here"}));
     g.frames(1);
     std::vector<std::string> requests;
     auto frame = [&](bool held) {
@@ -29,7 +31,8 @@ TEST(ScreenCapture, OnePerPressHeldOrNotAlwaysTheSameFile) {
         for (std::string& path : screen.takeCaptureRequests()) requests.push_back(std::move(path));
     };
     for (bool held : {true, true, true, false, false, true, false}) frame(held);
-    EXPECT_EQ(requests, (std::vector<std::string>{"/data/here/Icon1024.png", "/data/here/Icon1024.png"}));
+    EXPECT_EQ(requests,
+              (std::vector<std::string>{"/data/here/Icon1024.png", "/data/here/Icon1024.png"}));
 }
 
 TEST(ScreenCapture, NothingWithoutAKeyboardOrADataFolder) {

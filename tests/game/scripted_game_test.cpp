@@ -18,12 +18,12 @@ std::vector<std::string> ring(bool penOpen) {
     std::vector<std::string> rows = {"#############"};  // y = -10
     rows.push_back(".............");                    // y = -11
     for (int y = -12; y >= -19; --y) rows.push_back(".###########.");
-    rows.push_back(".............");     // y = -20
-    rows.push_back("######.######");     // y = -21
-    rows.push_back("######.######");     // y = -22: the car's start
+    rows.push_back(".............");  // y = -20
+    rows.push_back("######.######");  // y = -21
+    rows.push_back("######.######");  // y = -22: the car's start
     rows.push_back(penOpen ? "######.######" : "#############");
-    rows.push_back("##.........##");     // y = -24: the red cars
-    return rows;  // top-left is world (-6, -10)
+    rows.push_back("##.........##");  // y = -24: the red cars
+    return rows;                      // top-left is world (-6, -10)
 }
 
 // Watches the game as a score keeper would: every pop-up's points, and every fuel count.
@@ -44,7 +44,8 @@ struct ScoreKeeper : engine::Component {
     void lateUpdate() override {
         for (engine::GameObject* o : world().findAllWithTag("")) {
             if (o->name.rfind("Scores_", 0) != 0) continue;
-            if (std::any_of(seen.begin(), seen.end(), [o](const auto& r) { return r.get() == o; })) continue;
+            if (std::any_of(seen.begin(), seen.end(), [o](const auto& r) { return r.get() == o; }))
+                continue;
             std::erase_if(seen, [](const auto& r) { return !r; });
             seen.push_back(o->ref());
             std::string value = o->name.substr(7);
@@ -71,7 +72,8 @@ struct ScoreKeeper : engine::Component {
 
 TEST(ScriptedGame, FromRoundOneToGameOverWithTheExpectedScore) {
     GameHarness g(1);
-    for (int round = 1; round <= 4; ++round) g.useAsciiLevel(Settings::levelPath(round), -6, -10, ring(false));
+    for (int round = 1; round <= 4; ++round)
+        g.useAsciiLevel(Settings::levelPath(round), -6, -10, ring(false));
     g.useAsciiLevel(Settings::levelPath(5), -6, -10, ring(true));
     auto& keeper = g.world().createObject("keeper").addComponent<ScoreKeeper>();
     keeper.gameObject().keepOnSceneLoad = true;

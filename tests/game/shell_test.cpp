@@ -124,9 +124,10 @@ namespace {
 
 TEST(MusicHolder, LoadingItsSceneAgainLeavesExactlyOneAlive) {
     engine::World world;
-    world.registerScene("Title", {{}, [](engine::World& w) {
-                                      w.createObject("Music").addComponent<flagrunner::MusicControl>();
-                                  }});
+    world.registerScene("Title",
+                        {{}, [](engine::World& w) {
+                             w.createObject("Music").addComponent<flagrunner::MusicControl>();
+                         }});
     world.registerScene("Other", {{}, [](engine::World&) {}});
     for (const char* scene : {"Title", "Other", "Title", "Title"}) {
         world.loadScene(scene);

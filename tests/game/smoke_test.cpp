@@ -9,8 +9,8 @@
 #include "presentation/sound_manager.h"
 
 using namespace flagrunner;
-using flagrunner::testing::GameHarness;
 using engine::Vec3;
+using flagrunner::testing::GameHarness;
 
 namespace {
 
@@ -23,7 +23,7 @@ std::vector<std::string> corridor() {
 }
 
 class Smoke : public ::testing::Test {
-protected:
+  protected:
     Smoke() {
         g.useAsciiLevel("Levels/Level-p1", -8, -4, corridor());
         g.frames(2);
@@ -55,7 +55,8 @@ TEST_F(Smoke, ArmsAtOnceForTwelveFuelAndLaysThreePuffsBehind) {
     EXPECT_FALSE(g.car()->readyToFart);
     EXPECT_EQ(puffs()[0].y, -22) << "the cell the car had just left";
     g.seconds(0.25f);
-    EXPECT_FALSE(SoundManager::control->smokeScreen->isPlaying()) << "stopped 0.22 s after the last";
+    EXPECT_FALSE(SoundManager::control->smokeScreen->isPlaying())
+        << "stopped 0.22 s after the last";
     g.seconds(5);
     EXPECT_TRUE(puffs().empty()) << "each puff lasts five seconds";
 }

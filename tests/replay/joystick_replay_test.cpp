@@ -1,9 +1,9 @@
 // A game steered with the on-screen joystick replays exactly, scheme switches included.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/app/command_line.h"
 #include "engine/ui/rect_transform.h"
@@ -33,10 +33,12 @@ Ending run(engine::AppOptions options, bool steer) {
     auto* ui = g.world().service<engine::UiSystem>();
     auto stick = [&](engine::PointerPhase phase, engine::Vec2 offset) {
         const engine::RectF r = g.ui().Joystick->getComponent<engine::RectTransform>()->worldRect();
-        ui->dispatch(engine::PointerEvent{1, phase, {r.x + r.w / 2 + offset.x, r.y + r.h / 2 + offset.y}});
+        ui->dispatch(
+            engine::PointerEvent{1, phase, {r.x + r.w / 2 + offset.x, r.y + r.h / 2 + offset.y}});
     };
     // A finger that keeps pushing, turning a quarter every 47 frames, and lifting now and then.
-    const engine::Vec2 pushes[] = {{0, 80}, {-80, 10}, {10, -80}, {80, 0}, {-60, -20}, {0, 90}, {90, 30}};
+    const engine::Vec2 pushes[] = {{0, 80},    {-80, 10}, {10, -80}, {80, 0},
+                                   {-60, -20}, {0, 90},   {90, 30}};
     bool down = false;
     for (int f = 0; f < kFrames; ++f) {
         if (!flagrunner::UI::control) steer = false;  // the game is over
@@ -69,7 +71,8 @@ Ending run(engine::AppOptions options, bool steer) {
 
 TEST(JoystickReplay, PlaysBackToTheSamePlace) {
     const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("flagrunner-stick-" + std::to_string(::getpid()) + ".replay");
+        std::filesystem::temp_directory_path() /
+        ("flagrunner-stick-" + std::to_string(::getpid()) + ".replay");
     engine::AppOptions record;
     record.scene = "Game";
     record.recordPath = file.string();

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/assets/assets.h"
-#include "engine/input/input.h"
 #include "engine/assets_fixtures.h"
+#include "engine/input/input.h"
 #include "engine/render/draw_list.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"

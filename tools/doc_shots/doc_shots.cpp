@@ -60,7 +60,7 @@ const Shot kShots[] = {
 
 // Watches the frames, captures at the shot's moment and then closes the app.
 class Photographer : public engine::Component {
-public:
+  public:
     const Shot* shot = nullptr;
     std::string out;
     bool taken = false;
@@ -76,7 +76,7 @@ public:
             if (auto* input = world().service<engine::Input>()) input->requestQuit();
     }
 
-private:
+  private:
     int frame_ = 0;
     int mark_ = -1;
     int afterTaken_ = 0;
@@ -86,7 +86,8 @@ private:
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fputs("usage: flagrunner_shots <title|round1|challenge|menu|gameover> <out.png>\n", stderr);
+        std::fputs("usage: flagrunner_shots <title|round1|challenge|menu|gameover> <out.png>\n",
+                   stderr);
         return 2;
     }
     const Shot* shot = nullptr;
@@ -117,14 +118,18 @@ int main(int argc, char** argv) {
     engine::addLevelResolver(world, app.assets(), "Wall");
     registerScenes(world);
     // The play scene as it loads, started in the shot's round with the shot's spare cars.
-    world.registerScene("ShotGame", engine::SceneDef{{}, [shot](engine::World& w) {
-                            flagrunner::buildGameScene(w);
-                            engine::GameObject* controller = w.find("GameController");
-                            if (auto* s = controller ? controller->getComponent<flagrunner::Settings>() : nullptr) {
-                                s->Round = shot->round;
-                                s->Lives = shot->lives;
-                            }
-                        }});
+    world.registerScene(
+        "ShotGame",
+        engine::SceneDef{{}, [shot](engine::World& w) {
+                             flagrunner::buildGameScene(w);
+                             engine::GameObject* controller = w.find("GameController");
+                             if (auto* s = controller
+                                               ? controller->getComponent<flagrunner::Settings>()
+                                               : nullptr) {
+                                 s->Round = shot->round;
+                                 s->Lives = shot->lives;
+                             }
+                         }});
 
     engine::GameObject& watcher = world.createObject("Photographer");
     watcher.keepOnSceneLoad = true;

@@ -64,9 +64,13 @@ class App {
         double totalMs = 0;
         double maxMs = 0;
     };
-    const TickStats& tickStats() const { return tickStats_; }
+    const TickStats& tickStats() const {
+        return tickStats_;
+    }
     // The app whose main loop the browser is running; nullptr before run() or after it stops.
-    static App* browserApp() { return browserApp_; }
+    static App* browserApp() {
+        return browserApp_;
+    }
 #endif
 
   private:

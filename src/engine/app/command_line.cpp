@@ -9,7 +9,8 @@ namespace engine {
 
 namespace {
 
-// Half of long's range (which is 32 bits in the browser), so that counting up to it never overflows.
+// Half of long's range (which is 32 bits in the browser), so that counting up to it never
+// overflows.
 constexpr long kMaxFrames = std::numeric_limits<long>::max() >> 1;
 constexpr double kMinLogicRate = 1, kMaxLogicRate = 1000;
 
@@ -121,7 +122,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             double hz = 0;
             if (!takeValue()) return fail("option --physics-rate needs a number");
             if (!parseNumber(value, hz) || !(hz >= kMinLogicRate && hz <= kMaxLogicRate))
-                return fail("option --physics-rate needs a rate from 1 to 1000, not '" + value + "'");
+                return fail("option --physics-rate needs a rate from 1 to 1000, not '" + value +
+                            "'");
             cl.options.physicsRate = hz;
         } else if (arg == "--screenshot" || arg == "--scene" || arg == "--assets" ||
                    arg == "--data") {
@@ -136,7 +138,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         }
     }
     if (!cl.options.replayPath.empty() && (cl.options.autoplay || !cl.options.recordPath.empty()))
-        return fail("option --replay plays a recording back; it cannot go with --autoplay or --record");
+        return fail(
+            "option --replay plays a recording back; it cannot go with --autoplay or --record");
     if (!cl.options.replayPath.empty() && cl.options.frames)
         return fail("option --replay runs as many frames as were recorded; leave out --frames");
     return cl;

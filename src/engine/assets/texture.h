@@ -29,10 +29,10 @@ struct Texture {
 
 struct Sprite {
     const Texture* texture = nullptr;
-    RectInt rect;               // pixels of the texture, y down from its top-left
-    Vec2 pivot{0.5f, 0.5f};     // 0..1 within rect, y up (0.5, 0.5 is the centre)
-    float pixelsPerUnit = 32;   // world size = rect size / pixelsPerUnit
-    std::string name;           // resource path ("Sprites/Car")
+    RectInt rect;              // pixels of the texture, y down from its top-left
+    Vec2 pivot{0.5f, 0.5f};    // 0..1 within rect, y up (0.5, 0.5 is the centre)
+    float pixelsPerUnit = 32;  // world size = rect size / pixelsPerUnit
+    std::string name;          // resource path ("Sprites/Car")
 };
 
 }  // namespace engine

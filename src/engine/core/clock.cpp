@@ -34,9 +34,15 @@ std::int64_t Clock::wallClockTicks() {
 std::int64_t Clock::ticks() const {
     std::int64_t t = 0;
     switch (mode_) {
-        case Mode::Wall: t = wallClockTicks(); break;
-        case Mode::Fixed: t = fixed_; break;
-        case Mode::Source: t = source_(); break;
+        case Mode::Wall:
+            t = wallClockTicks();
+            break;
+        case Mode::Fixed:
+            t = fixed_;
+            break;
+        case Mode::Source:
+            t = source_();
+            break;
     }
     if (onRead) onRead(t);
     return t;

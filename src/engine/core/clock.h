@@ -8,7 +8,7 @@
 namespace engine {
 
 class Clock {
-public:
+  public:
     // Ticks of the local wall clock, or of the source set for tests.
     std::int64_t ticks() const;
 
@@ -22,7 +22,7 @@ public:
 
     static std::int64_t wallClockTicks();
 
-private:
+  private:
     enum class Mode { Wall, Fixed, Source } mode_ = Mode::Wall;
     std::int64_t fixed_ = 0;
     std::function<std::int64_t()> source_;

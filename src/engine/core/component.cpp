@@ -5,12 +5,20 @@
 
 namespace engine {
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+    return object_->world();
+}
 
-const Time& Component::time() const { return object_->world().time(); }
+const Time& Component::time() const {
+    return object_->world().time();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled && object_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled && object_->activeInHierarchy();
+}
 
-void Component::startRoutine(Routine routine) { world().startRoutine(*object_, std::move(routine)); }
+void Component::startRoutine(Routine routine) {
+    world().startRoutine(*object_, std::move(routine));
+}
 
 }  // namespace engine

@@ -21,7 +21,9 @@ Vec2 rotate(Vec2 v, float degrees) {
 GameObject::GameObject(World& world, std::string name_)
     : name(std::move(name_)), world_(&world), life_(std::make_shared<LifeToken>()) {}
 
-GameObject::~GameObject() { life_->alive = false; }
+GameObject::~GameObject() {
+    life_->alive = false;
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)

@@ -16,7 +16,7 @@ class World;
 class Collider;
 
 class GameObject {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -27,7 +27,8 @@ public:
     std::string name;
     std::string tag;
 
-    // Own active flag; the object takes part in the frame only if it and all its parents are active.
+    // Own active flag; the object takes part in the frame only if it and all its parents are
+    // active.
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
     void setActive(bool active) { active_ = active; }
@@ -50,7 +51,10 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     float localRotation() const { return localRotation_; }
     void setLocalPosition(Vec3 p);
-    void setLocalRotation(float degrees) { localRotation_ = degrees; transformChanged(); }
+    void setLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        transformChanged();
+    }
 
     // Adds a component; its awake runs now, or at the end of the template being built.
     template <class T, class... Args>
@@ -88,7 +92,7 @@ public:
     void addCollider(Collider* c) { colliders_.push_back(c); }
     void removeCollider(Collider* c);
 
-private:
+  private:
     friend class World;
     void attach(std::unique_ptr<Component> c);
     void transformChanged();

@@ -12,7 +12,7 @@ namespace engine {
 enum class LogLevel { Debug, Info, Error };
 
 class Log {
-public:
+  public:
     // Whether a line of this level would go anywhere.
     bool wants(LogLevel level) const { return capturing_ || level >= printLevel_; }
 
@@ -24,28 +24,41 @@ public:
         emit(level, line);
     }
     template <class... Parts>
-    void debug(const Parts&... parts) { write(LogLevel::Debug, parts...); }
+    void debug(const Parts&... parts) {
+        write(LogLevel::Debug, parts...);
+    }
     template <class... Parts>
-    void info(const Parts&... parts) { write(LogLevel::Info, parts...); }
+    void info(const Parts&... parts) {
+        write(LogLevel::Info, parts...);
+    }
     template <class... Parts>
-    void error(const Parts&... parts) { write(LogLevel::Error, parts...); }
+    void error(const Parts&... parts) {
+        write(LogLevel::Error, parts...);
+    }
 
     // Lines of this level and above are printed; Error + 1 prints nothing.
     void setPrintLevel(LogLevel level) { printLevel_ = level; }
-    void setPrintNothing() { printLevel_ = static_cast<LogLevel>(static_cast<int>(LogLevel::Error) + 1); }
+    void setPrintNothing() {
+        printLevel_ = static_cast<LogLevel>(static_cast<int>(LogLevel::Error) + 1);
+    }
 
-    void startCapture() { capturing_ = true; captured_.clear(); }
+    void startCapture() {
+        capturing_ = true;
+        captured_.clear();
+    }
     void stopCapture() { capturing_ = false; }
     const std::vector<std::string>& captured() const { return captured_; }
     void clearCaptured() { captured_.clear(); }
 
-private:
+  private:
     static void append(std::string& s, std::string_view v) { s += v; }
     static void append(std::string& s, const char* v) { s += v; }
     static void append(std::string& s, const std::string& v) { s += v; }
     static void append(std::string& s, char c) { s += c; }
     template <class N>
-    static void append(std::string& s, N n) { s += std::to_string(n); }
+    static void append(std::string& s, N n) {
+        s += std::to_string(n);
+    }
     void emit(LogLevel level, const std::string& line);
 
     LogLevel printLevel_ = LogLevel::Info;

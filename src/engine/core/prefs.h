@@ -15,7 +15,7 @@
 namespace engine {
 
 class Prefs {
-public:
+  public:
     // A larger file reads as absent: a preference file is a few lines.
     static constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
@@ -23,7 +23,9 @@ public:
     explicit Prefs(std::string path);
 
     std::optional<int> getInt(const std::string& key) const;
-    int getInt(const std::string& key, int fallback) const { return getInt(key).value_or(fallback); }
+    int getInt(const std::string& key, int fallback) const {
+        return getInt(key).value_or(fallback);
+    }
     bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
     // Stores the value and writes the file at once. False (value kept in memory) if writing failed.
     bool setInt(const std::string& key, int value);
@@ -36,7 +38,7 @@ public:
     static std::map<std::string, int> parse(const std::string& text);
     static std::string format(const std::map<std::string, int>& values);
 
-private:
+  private:
     bool save() const;
 
     std::string path_;

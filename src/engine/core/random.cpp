@@ -4,7 +4,7 @@ namespace engine {
 
 namespace {
 constexpr std::uint32_t kInitMultiplier = 1812433253u;  // Knuth's multiplier for seeding
-constexpr std::uint32_t kValueMask = 0x7FFFFFu;          // 23 bits: exact in a float
+constexpr std::uint32_t kValueMask = 0x7FFFFFu;         // 23 bits: exact in a float
 }  // namespace
 
 void Random::setSeed(std::int32_t seed) {

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(std::int32_t seed = 0) { setSeed(seed); }
 
     void setSeed(std::int32_t seed);
@@ -17,7 +17,7 @@ public:
     int range(int min, int max);
     std::uint32_t nextUInt();
 
-private:
+  private:
     std::uint32_t s_[4] = {};
 };
 

@@ -13,7 +13,7 @@ struct LifeToken {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* ptr, std::shared_ptr<const LifeToken> life) : ptr_(ptr), life_(std::move(life)) {}
@@ -23,7 +23,10 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
-    void reset() { ptr_ = nullptr; life_.reset(); }
+    void reset() {
+        ptr_ = nullptr;
+        life_.reset();
+    }
 
     // True when both refer to the same live referent (or both are empty).
     bool operator==(const Ref& o) const { return get() == o.get(); }
@@ -35,7 +38,7 @@ public:
     T* rawPointer() const { return ptr_; }
     const std::shared_ptr<const LifeToken>& lifeToken() const { return life_; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<const LifeToken> life_;
 };

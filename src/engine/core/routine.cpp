@@ -25,7 +25,9 @@ void NextFrame::await_suspend(Routine::Handle h) const noexcept {
     p.resumeFrame = p.world->time().frameCount + 1;
 }
 
-bool WaitForOperation::await_ready() const noexcept { return operation.isDone(); }
+bool WaitForOperation::await_ready() const noexcept {
+    return operation.isDone();
+}
 
 void WaitForOperation::await_suspend(Routine::Handle h) const noexcept {
     auto& p = h.promise();

@@ -21,10 +21,10 @@ class AsyncOperation;
 enum class WaitKind : std::uint8_t { None, Seconds, Frame, Operation };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double resumeAt = 0;           // scaled time, for Seconds
+        double resumeAt = 0;            // scaled time, for Seconds
         std::uint64_t resumeFrame = 0;  // frame number, for Frame
         const AsyncOperation* operation = nullptr;
         World* world = nullptr;
@@ -58,7 +58,7 @@ public:
     Handle release() { return std::exchange(handle_, {}); }
     explicit operator bool() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -21,12 +21,12 @@ struct SceneDef {
 
 // The state of an asynchronous scene load.
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }  // 0 to 1
     bool isDone() const { return done_; }
     const std::string& sceneName() const { return scene_; }
 
-private:
+  private:
     friend class World;
     std::string scene_;
     std::size_t stepsDone_ = 0;

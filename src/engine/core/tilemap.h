@@ -33,7 +33,7 @@ struct TileSheet {
 };
 
 class Tilemap : public Component {
-public:
+  public:
     // Sets the bounds and clears every cell. `tileKinds` tiles are available, ids 0 .. n-1.
     void setSize(BoundsInt bounds, std::uint32_t tileKinds);
     // Puts tile `id` in cell (i, j) of the block, or clears it with kNoTile.
@@ -50,7 +50,7 @@ public:
     TileSheet sheet;
     int drawOrder = 0;  // lower draws first
 
-private:
+  private:
     BoundsInt bounds_;
     std::vector<Tile> kinds_;
     std::vector<std::int32_t> cells_;  // index into kinds_, -1 empty

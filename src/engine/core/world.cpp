@@ -83,8 +83,10 @@ void World::physicsStep() {
     }
     for (Rigidbody* body : bodies_)
         if (!body->gameObject().destroyed()) body->applyPendingMove();
-    physics_.updateContacts([this](void* ownerA, physics::ColliderId a, void* ownerB,
-                                   physics::ColliderId b) { deliverContact(ownerA, a, ownerB, b); });
+    physics_.updateContacts(
+        [this](void* ownerA, physics::ColliderId a, void* ownerB, physics::ColliderId b) {
+            deliverContact(ownerA, a, ownerB, b);
+        });
     time_.inFixedStep = false;
 }
 
@@ -142,10 +144,18 @@ void World::runRoutines() {
         auto& p = entry.handle.promise();
         bool due = false;
         switch (p.wait) {
-            case WaitKind::Seconds: due = time_.time + kStepEpsilon >= p.resumeAt; break;
-            case WaitKind::Frame: due = time_.frameCount >= p.resumeFrame; break;
-            case WaitKind::Operation: due = p.operation->isDone(); break;
-            case WaitKind::None: due = true; break;
+            case WaitKind::Seconds:
+                due = time_.time + kStepEpsilon >= p.resumeAt;
+                break;
+            case WaitKind::Frame:
+                due = time_.frameCount >= p.resumeFrame;
+                break;
+            case WaitKind::Operation:
+                due = p.operation->isDone();
+                break;
+            case WaitKind::None:
+                due = true;
+                break;
         }
         if (!due) continue;
         Routine::Handle h = entry.handle;
@@ -235,8 +245,8 @@ std::vector<GameObject*> World::findAllWithTag(const std::string& tag) const {
 }
 
 std::size_t World::objectCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        objects_.begin(), objects_.end(), [](const auto& o) { return !o->destroyed(); }));
+    return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(),
+                                                  [](const auto& o) { return !o->destroyed(); }));
 }
 
 void World::destroy(GameObject* object) {
@@ -297,9 +307,13 @@ void World::registerTemplate(const std::string& path, TemplateBuilder builder) {
     templates_[path] = std::move(builder);
 }
 
-void World::addTemplateResolver(TemplateResolver resolver) { resolvers_.push_back(std::move(resolver)); }
+void World::addTemplateResolver(TemplateResolver resolver) {
+    resolvers_.push_back(std::move(resolver));
+}
 
-bool World::hasTemplate(const std::string& path) const { return templates_.count(path) != 0; }
+bool World::hasTemplate(const std::string& path) const {
+    return templates_.count(path) != 0;
+}
 
 GameObject* World::instantiate(const std::string& path, Vec3 position, float rotation) {
     AwakeBatch batch(*this);
@@ -325,9 +339,13 @@ GameObject* World::instantiate(const std::string& path, Vec3 position, float rot
 
 // --- Scenes ------------------------------------------------------------------------------------
 
-void World::registerScene(const std::string& name, SceneDef def) { scenes_[name] = std::move(def); }
+void World::registerScene(const std::string& name, SceneDef def) {
+    scenes_[name] = std::move(def);
+}
 
-bool World::hasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+bool World::hasScene(const std::string& name) const {
+    return scenes_.count(name) != 0;
+}
 
 bool World::loadScene(const std::string& name) {
     if (!hasScene(name)) {
@@ -390,6 +408,8 @@ void World::switchScene(const std::string& name) {
     if (scenes_[name].build) scenes_[name].build(*this);
 }
 
-void World::setError(std::string message) { lastError_ = std::move(message); }
+void World::setError(std::string message) {
+    lastError_ = std::move(message);
+}
 
 }  // namespace engine

@@ -28,7 +28,8 @@ class Rigidbody;
 using TemplateBuilder = std::function<GameObject&(World&)>;
 // Resolves a template path the registry does not know (e.g. "Levels/..." from asset files).
 // Returns nullptr and writes `error` when it cannot.
-using TemplateResolver = std::function<GameObject*(World&, const std::string& path, std::string& error)>;
+using TemplateResolver =
+    std::function<GameObject*(World&, const std::string& path, std::string& error)>;
 
 struct WorldSettings {
     float fixedDeltaTime = 1.0f / 60.0f;  // physics step length
@@ -36,7 +37,7 @@ struct WorldSettings {
 };
 
 class World {
-public:
+  public:
     explicit World(WorldSettings settings = {});
     ~World();
     World(const World&) = delete;
@@ -77,13 +78,13 @@ public:
 
     // Groups object creation so that awake runs once the whole group has been built.
     class AwakeBatch {
-    public:
+      public:
         explicit AwakeBatch(World& w) : world_(w) { ++world_.awakeDepth_; }
         ~AwakeBatch() {
             if (--world_.awakeDepth_ == 0) world_.flushAwake();
         }
 
-    private:
+      private:
         World& world_;
     };
 
@@ -128,7 +129,7 @@ public:
     const std::string& lastError() const { return lastError_; }
     void setError(std::string message);
 
-private:
+  private:
     friend class Component;
     friend class GameObject;
     friend class Collider;

@@ -12,7 +12,7 @@ enum class PointerPhase : std::uint8_t { Down, Move, Up, Cancel };
 struct PointerEvent {
     std::int64_t pointerId = 0;  // each finger its own id; the mouse is kMousePointer
     PointerPhase phase = PointerPhase::Down;
-    Vec2 position;               // canvas units, origin bottom-left, y up
+    Vec2 position;  // canvas units, origin bottom-left, y up
     static constexpr std::int64_t kMousePointer = -1;
 };
 

@@ -13,7 +13,9 @@ namespace {
 constexpr std::size_t kMaxRayHits = 32;
 }
 
-Collider::~Collider() { detachFromPhysics(); }
+Collider::~Collider() {
+    detachFromPhysics();
+}
 
 void Collider::awake() {
     tagAtCreation_ = gameObject().tag;
@@ -21,13 +23,17 @@ void Collider::awake() {
     gameObject().addCollider(this);
 }
 
-const std::string& Collider::tag() const { return gameObject().tag; }
+const std::string& Collider::tag() const {
+    return gameObject().tag;
+}
 
 physics::ColliderInfo Collider::info() {
     return physics::ColliderInfo{this, tagAtCreation_.c_str(), isTrigger};
 }
 
-Vec2 Collider::centre() const { return gameObject().position().xy() + offset; }
+Vec2 Collider::centre() const {
+    return gameObject().position().xy() + offset;
+}
 
 void Collider::syncToObject() {
     if (id_ != physics::kNoCollider) world().physics().setCentre(id_, centre());

@@ -17,7 +17,7 @@ class Tilemap;
 // Base of all colliders. A collider follows its object: its centre is the object's world
 // position plus `offset`.
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
     void awake() override;
 
@@ -31,51 +31,51 @@ public:
     void syncToObject();
     void detachFromPhysics();
 
-protected:
+  protected:
     virtual physics::ColliderId createShape() = 0;
     physics::ColliderInfo info();
     Vec2 centre() const;
     physics::ColliderId id_ = physics::kNoCollider;
 
-private:
+  private:
     std::string tagAtCreation_;  // the physics layer keeps a pointer to this
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     explicit BoxCollider(Vec2 halfExtents = {0.5f, 0.5f}) : halfExtents(halfExtents) {}
     Vec2 halfExtents;
 
-protected:
+  protected:
     physics::ColliderId createShape() override;
 };
 
 class CircleCollider : public Collider {
-public:
+  public:
     explicit CircleCollider(float radius = 0.5f) : radius(radius) {}
     float radius;
 
-protected:
+  protected:
     physics::ColliderId createShape() override;
 };
 
 // Solid cells of the Tilemap on the same object. Never a trigger.
 class TilemapCollider : public Collider {
-public:
+  public:
     TilemapCollider() { isTrigger = false; }
 
-protected:
+  protected:
     physics::ColliderId createShape() override;
 };
 
 // A kinematic body: movePosition asks for the object to be at a point after the next physics step.
 class Rigidbody : public Component {
-public:
+  public:
     void movePosition(Vec2 target) { pending_ = target; }
     bool hasPendingMove() const { return pending_.has_value(); }
     void applyPendingMove();
 
-private:
+  private:
     std::optional<Vec2> pending_;
 };
 

@@ -23,17 +23,17 @@ struct DrawQuad {
     Vec2 size;                         // full width and height in its space
     float rotation = 0;                // degrees counter-clockwise about the centre
     Color tint;
-    int order = 0;                     // sort key within a space: lower draws first
+    int order = 0;  // sort key within a space: lower draws first
 };
 
 class DrawList {
-public:
+  public:
     void clear() { quads_.clear(); }
     void add(const DrawQuad& q) { quads_.push_back(q); }
     const std::vector<DrawQuad>& quads() const { return quads_; }
     std::vector<DrawQuad>& quads() { return quads_; }
 
-private:
+  private:
     std::vector<DrawQuad> quads_;
 };
 
