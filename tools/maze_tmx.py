@@ -55,6 +55,8 @@ def write_tmx(path, free, theme, ground_rgb, road_tiles, properties):
                 ground_row.append(0)
         walls.append(wall_row)
         ground.append(ground_row)
+    # Beyond the edge the maze goes on as solid wall, the tile that off-map neighbours imply.
+    properties = list(properties) + [("outsideTile", FIRST_GID + NORTH + EAST + SOUTH + WEST)]
     props = "".join(f'  <property name="{k}" value="{v}"/>\n' for k, v in properties)
     tiles_w = TILESET_COLUMNS * TILE_SIZE
     tiles_h = (TILESET_COUNT // TILESET_COLUMNS) * TILE_SIZE

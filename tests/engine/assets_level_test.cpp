@@ -1,10 +1,16 @@
 // Levels: TMX maps built into object trees with tilemaps, renderers and the wall collider.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
 #include <memory>
+#include <set>
+#include <sstream>
+#include <utility>
 
 #include "engine/assets/assets.h"
 #include "engine/assets/level_loader.h"
+#include "engine/assets/tmx_map.h"
 #include "engine/assets_fixtures.h"
 #include "engine/core/tilemap.h"
 #include "engine/core/world.h"
@@ -132,6 +138,55 @@ TEST_F(LevelTest, BadLevelsFailWithAnErrorAndOtherPathsPassThrough) {
     }
     EXPECT_EQ(world.instantiate("Prefabs/Flag"), nullptr);
     EXPECT_EQ(world.lastError(), "unknown template 'Prefabs/Flag'");
+}
+
+// The tiny map with map properties added, parsed as if it were the file itself.
+TmxMap tinyWithProperties(const std::string& properties) {
+    const std::string path = fixtures::frontendAssets() + "/Levels/Tiny.tmx";
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string xml = text.str();
+    xml.insert(xml.find("<tileset"), "<properties>" + properties + "</properties>\n ");
+    TmxResult parsed = parseTmx(xml, path);
+    EXPECT_TRUE(parsed) << parsed.error;
+    return parsed ? *parsed.map : TmxMap{};
+}
+
+TEST_F(LevelTest, TheOutsideTileFillsEveryCellInViewBeyondTheMap) {
+    const TmxMap map = tinyWithProperties(R"(<property name="outsideTile" value="4"/>)");
+    std::string error;
+    GameObject* root = buildLevel(world, *assets, map, "Tiny", "Wall", error);
+    ASSERT_NE(root, nullptr) << error;
+    root->setPosition(kLevelPlace);
+    GameObject& walls = *root->children()[0];
+    EXPECT_EQ(walls.getComponent<TilemapRenderer>()->outsideTile, 3) << "gid 4 of a set from 1";
+    EXPECT_EQ(root->children()[1]->getComponent<TilemapRenderer>()->outsideTile, -1)
+        << "only the first layer";
+
+    // A view from two cells left of the block to one cell inside it, three rows high.
+    const RectF view{-24.5f, -31.5f, 3, 3};
+    DrawList out;
+    walls.getComponent<TilemapRenderer>()->emit(view, assets, out);
+    std::set<std::pair<int, int>> cells;
+    for (const DrawQuad& q : out.quads()) {
+        cells.insert({int(std::floor(q.centre.x)), int(std::floor(q.centre.y))});
+        if (q.centre.x < -22) {
+            EXPECT_EQ(q.source, (RectInt{4, 4, 4, 4})) << "the outside tile";
+        }
+    }
+    EXPECT_EQ(cells.size(), 9u) << "every cell in view, inside the block or not, is drawn";
+}
+
+TEST_F(LevelTest, AnOutsideTileOfNoTileSetIsAnError) {
+    for (const char* value : {"0", "5", "x", "2x"}) {
+        SCOPED_TRACE(value);
+        const TmxMap map = tinyWithProperties(
+            std::string(R"(<property name="outsideTile" value=")") + value + R"("/>)");
+        std::string error;
+        EXPECT_EQ(buildLevel(world, *assets, map, "Tiny", "Wall", error), nullptr);
+        EXPECT_NE(error.find("level 'Tiny': outsideTile"), std::string::npos) << error;
+    }
 }
 
 }  // namespace

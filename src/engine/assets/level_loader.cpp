@@ -1,5 +1,9 @@
 #include "engine/assets/level_loader.h"
 
+#include <exception>
+#include <optional>
+#include <string>
+
 #include "engine/assets/assets.h"
 #include "engine/assets/tmx_map.h"
 #include "engine/core/world.h"
@@ -44,6 +48,29 @@ bool layerTileset(const TmxMap& map, const TmxLayer& layer, const TmxTileset*& o
     return true;
 }
 
+// The local id of the first layer's outside tile, -1 for none; false, with `error`, when the
+// property names no tile of that layer's set.
+bool outsideTileOf(const TmxMap& map, const TmxTileset* tileset, std::int64_t& id,
+                   std::string& error) {
+    id = -1;
+    const std::optional<std::string> text = map.property("outsideTile");
+    if (!text) return true;
+    std::int64_t gid = -1;
+    try {
+        std::size_t used = 0;
+        gid = std::stoll(*text, &used);
+        if (used != text->size()) gid = -1;
+    } catch (const std::exception&) {
+        gid = -1;
+    }
+    if (!tileset || gid < tileset->firstGid || gid >= tileset->firstGid + tileset->tileCount) {
+        error = "outsideTile '" + *text + "' is no tile of the first layer's tile set";
+        return false;
+    }
+    id = gid - tileset->firstGid;
+    return true;
+}
+
 }  // namespace
 
 GameObject* buildLevel(World& world, const Assets& assets, const TmxMap& map,
@@ -83,6 +110,12 @@ GameObject* buildLevel(World& world, const Assets& assets, const TmxMap& map,
         plans.push_back(std::move(plan));
     }
 
+    std::int64_t outsideTile = -1;
+    if (!outsideTileOf(map, plans.front().tileset, outsideTile, error)) {
+        error = "level '" + name + "': " + error;
+        return nullptr;
+    }
+
     World::AwakeBatch batch(world);  // the colliders wake once their tiles are in place
     GameObject& root = world.createObject(name);
     if (std::optional<Color> bg = parseHexColor(map.backgroundColor)) {
@@ -113,8 +146,11 @@ GameObject* buildLevel(World& world, const Assets& assets, const TmxMap& map,
             tilemap.sheet = {plan.sheet, plan.tileset->tileWidth, plan.tileset->tileHeight,
                              plan.tileset->columns};
         tilemap.drawOrder = static_cast<int>(index);
-        child.addComponent<TilemapRenderer>();
-        if (first) child.addComponent<TilemapCollider>();
+        auto& renderer = child.addComponent<TilemapRenderer>();
+        if (first) {
+            renderer.outsideTile = outsideTile;
+            child.addComponent<TilemapCollider>();
+        }
     }
     return &root;
 }

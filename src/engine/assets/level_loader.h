@@ -5,7 +5,9 @@
 // TilemapCollider. Cell (i, j) of a layer's block is TMX column i, row height - 1 - j (TMX rows
 // run top down, the block's bottom up), and the block's origin is kLevelCellOrigin, so with the
 // root at (0.5, 0.5) cell (i, j) is centred on world (i - 22, j - 32). The map's background
-// colour, if it has one, is a MapBackground on the root covering the map.
+// colour, if it has one, is a MapBackground on the root covering the map. The map property
+// "outsideTile", a gid of the first layer's tile set, is the tile that layer shows beyond the
+// map's edge (TilemapRenderer::outsideTile).
 
 #include <string>
 
@@ -26,7 +28,8 @@ inline constexpr const char* kLevelPathPrefix = "Levels/";
 void addLevelResolver(World& world, Assets& assets, std::string colliderTag);
 
 // Builds the tree of a parsed map. nullptr, with `error` naming the problem, when the map cannot
-// be shown (no tile layer, a layer mixing tile sets, a tile set picture outside the assets).
+// be shown (no tile layer, a layer mixing tile sets, a tile set picture outside the assets, an
+// outside tile of no tile set).
 GameObject* buildLevel(World& world, const Assets& assets, const TmxMap& map,
                        const std::string& name, const std::string& colliderTag, std::string& error);
 

@@ -299,6 +299,9 @@ bool parseMap(const pugi::xml_node& node, const std::string& path, TmxMap& map,
         return false;
     }
     map.backgroundColor = node.attribute("backgroundcolor").value();
+    for (const pugi::xml_node& prop : node.child("properties").children("property"))
+        map.properties.emplace_back(prop.attribute("name").value(),
+                                    prop.attribute("value").value());
     for (const pugi::xml_node& child : node.children("tileset")) {
         TmxTileset tileset;
         if (!parseTileset(child, path, tileset, error)) return false;
@@ -322,6 +325,12 @@ bool parseMap(const pugi::xml_node& node, const std::string& path, TmxMap& map,
 }
 
 }  // namespace
+
+std::optional<std::string> TmxMap::property(std::string_view name) const {
+    for (const auto& [key, value] : properties)
+        if (key == name) return value;
+    return std::nullopt;
+}
 
 TmxResult parseTmx(std::string_view xml, const std::string& pathForMessages) {
     TmxResult result;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -29,8 +30,12 @@ struct TmxLayer {
 struct TmxMap {
     int width = 0, height = 0, tileWidth = 0, tileHeight = 0;
     std::string backgroundColor;  // as written, e.g. "#261630"; empty when absent
+    std::vector<std::pair<std::string, std::string>> properties;  // the map's own, in file order
     std::vector<TmxTileset> tilesets;
     std::vector<TmxLayer> layers;  // tile layers in file order
+
+    // The value of the map property `name`, or nothing.
+    std::optional<std::string> property(std::string_view name) const;
 };
 
 struct TmxResult {
