@@ -5,6 +5,7 @@
 #include "engine/app/app.h"
 #include "engine/app/command_line.h"
 #include "engine/assets/level_loader.h"
+#include "replay/run_options.h"
 #include "replay/run_session.h"
 #include "scenes/scenes.h"
 
@@ -13,6 +14,7 @@ namespace {
 constexpr int kExitError = 1;
 constexpr int kExitUsage = 2;
 constexpr const char* kProgram = "flagrunner";
+constexpr const char* kTitle = "Flag Runner";
 constexpr const char* kWallTag = "Wall";  // the maze's wall layer, which the cars' casts hit
 
 int report(const engine::App& app) {
@@ -23,26 +25,30 @@ int report(const engine::App& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const engine::CommandLine cl = engine::parseCommandLine(argc, argv);
+    flagrunner::replay::RunOptions run;
+    const engine::CommandLineExtension gameOptions =
+        flagrunner::replay::runOptionsOnCommandLine(run);
+    const engine::CommandLine cl = engine::parseCommandLine(argc, argv, gameOptions);
     switch (cl.action) {
         case engine::CommandLine::Action::Help:
-            std::fputs(engine::usageText(kProgram).c_str(), stdout);
+            std::fputs(engine::usageText(kProgram, gameOptions).c_str(), stdout);
             return 0;
         case engine::CommandLine::Action::Version:
             std::printf("%s %s\n", kProgram, FLAGRUNNER_VERSION);
             return 0;
         case engine::CommandLine::Action::Error:
             std::fprintf(stderr, "%s: %s\n%s", kProgram, cl.error.c_str(),
-                         engine::usageText(kProgram).c_str());
+                         engine::usageText(kProgram, gameOptions).c_str());
             return kExitUsage;
         case engine::CommandLine::Action::Run:
             break;
     }
 
     engine::AppOptions options = cl.options;
+    options.windowTitle = kTitle;
     flagrunner::replay::RunSession session;
     std::string problem;
-    if (!session.prepare(options, problem)) {
+    if (!session.prepare(options, run, problem)) {
         std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
         return kExitError;
     }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "engine/physics/physics_maze.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics_maze.h"
 
 namespace {
 

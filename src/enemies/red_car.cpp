@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/body_components.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/sprite_renderer.h"
 #include "flow/settings.h"
 #include "presentation/sound_manager.h"

@@ -6,6 +6,7 @@
 #include "engine/core/singleton.h"
 #include "engine/core/world.h"
 #include "engine/physics/body_components.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/sprite_renderer.h"
 #include "flow/settings.h"
 

@@ -14,16 +14,17 @@ namespace flagrunner::replay {
 RunSession::RunSession() = default;
 RunSession::~RunSession() = default;
 
-bool RunSession::prepare(engine::AppOptions& options, std::string& error) {
-    if (!options.replayPath.empty()) {
-        replay_ = readReplayFile(options.replayPath, error);
+bool RunSession::prepare(engine::AppOptions& options, const RunOptions& run, std::string& error) {
+    run_ = run;
+    if (!run.replayPath.empty()) {
+        replay_ = readReplayFile(run.replayPath, error);
         if (!replay_) return false;
         options.logicRate = replay_->logicRate;
         options.physicsRate = replay_->physicsRate;
         options.scene = replay_->scene;
         options.frames = static_cast<long>(replay_->frames.size());
         if (replay_->frames.empty()) {
-            error = options.replayPath + ": replay file holds no frames";
+            error = run.replayPath + ": replay file holds no frames";
             return false;
         }
     }
@@ -53,11 +54,11 @@ void RunSession::attach(engine::World& world) {
         });
     }
     watch_ = std::make_unique<GameWatch>(world);
-    if (options_.soakReport) soak_ = std::make_unique<SoakReport>();
+    if (run_.soakReport) soak_ = std::make_unique<SoakReport>();
     // The title's demo would play its own game over the one being replayed (autoplay turns it
     // off itself).
     if (replay_) world.setService<AttractModeSwitch>(std::make_shared<AttractModeSwitch>(false));
-    if (options_.autoplay) startAutoplay(world);
+    if (run_.autoplay) startAutoplay(world);
 
     auto input = world.inputPhase;
     world.inputPhase = [this, input](engine::World& w) {
@@ -108,7 +109,7 @@ bool RunSession::finish(std::int64_t frames, std::string& error) {
     const GameSummary ended = summary(frames);
     if (isRecording()) {
         recording_.ending = ended;
-        if (!writeReplayFile(options_.recordPath, recording_, error)) return false;
+        if (!writeReplayFile(run_.recordPath, recording_, error)) return false;
     }
     if (replay_) {
         if (!(ended == replay_->ending)) {

@@ -3,7 +3,7 @@
 // or playing one back, following the game for the summary line and the soak report.
 //
 //   RunSession session;
-//   if (!session.prepare(options, error)) ...   // before the App: reads a replay, fixes rates
+//   if (!session.prepare(options, run, error)) ...   // before the App: reads a replay, fixes rates
 //   App app(options); app.open();
 //   session.attach(app.world());                // hooks into the frame
 //   app.run();
@@ -17,6 +17,7 @@
 #include "engine/app/command_line.h"
 #include "replay/game_summary.h"
 #include "replay/replay_file.h"
+#include "replay/run_options.h"
 
 namespace engine {
 class World;
@@ -37,7 +38,7 @@ class RunSession {
     RunSession(const RunSession&) = delete;
     RunSession& operator=(const RunSession&) = delete;
 
-    bool prepare(engine::AppOptions& options, std::string& error);
+    bool prepare(engine::AppOptions& options, const RunOptions& run, std::string& error);
     void attach(engine::World& world);
     bool finish(std::int64_t frames, std::string& error);
     GameSummary summary(std::int64_t frames) const;
@@ -47,9 +48,10 @@ class RunSession {
   private:
     void afterInput(engine::World& world);
     void atFrameEnd(engine::World& world);
-    bool isRecording() const { return !options_.recordPath.empty(); }
+    bool isRecording() const { return !run_.recordPath.empty(); }
 
     engine::AppOptions options_;
+    RunOptions run_;
     std::optional<ReplayData> replay_;  // playing back
     ReplayData recording_;              // recording
     std::size_t frame_ = 0;

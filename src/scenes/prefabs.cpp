@@ -7,8 +7,10 @@
 #include "engine/assets/assets.h"
 #include "engine/core/world.h"
 #include "engine/physics/body_components.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/sprite_renderer.h"
 #include "player/move.h"
+#include "presentation/pop_up_rise.h"
 #include "presentation/sprite_flipbook.h"
 
 namespace flagrunner {

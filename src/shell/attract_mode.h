@@ -4,8 +4,6 @@
 // the title. A demo never writes the player's high score: it plays on a scratch copy of the
 // preferences, and the player's are back in place before the title is built again.
 
-#include <memory>
-
 #include "engine/core/component.h"
 
 namespace engine {
@@ -13,8 +11,6 @@ class Input;
 }
 
 namespace flagrunner {
-
-class ScratchPrefs;
 
 // A world service that turns the demo off (autoplay and replays play their own games).
 struct AttractModeSwitch {
@@ -32,25 +28,6 @@ class AttractMode : public engine::Component {
 
   private:
     float idle_ = 0;
-};
-
-// The demo in progress, on an object that lives across the scene loads of one demo game.
-class DemoSession : public engine::Component {
-  public:
-    static constexpr const char* kObjectName = "Demo";
-
-    DemoSession();
-    ~DemoSession() override;
-    void awake() override;
-    void update() override;
-    void lateUpdate() override;
-    bool ending() const { return ending_; }
-
-  private:
-    std::unique_ptr<ScratchPrefs> prefs_;
-    bool ending_ = false;
-    bool exitAsked_ = false;
-    bool seenGame_ = false;
 };
 
 // Whether the player did anything this frame: a key, a gamepad button or a press on the screen.

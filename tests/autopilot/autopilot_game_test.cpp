@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "autopilot/autopilot.h"
-#include "game/game_harness.h"
+#include "scenes/game_harness.h"
 
 using namespace flagrunner;
 using flagrunner::testing::GameHarness;

@@ -7,8 +7,8 @@
 #include <map>
 
 #include "autopilot/autoplay.h"
-#include "game/game_harness.h"
 #include "replay/soak_report.h"
+#include "scenes/game_harness.h"
 
 using namespace flagrunner;
 using flagrunner::testing::GameHarness;

@@ -13,7 +13,7 @@
 #include "engine/assets/assets.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_set.h"
-#include "game/game_harness.h"
+#include "scenes/game_harness.h"
 
 using namespace flagrunner;
 using flagrunner::testing::GameHarness;
@@ -51,7 +51,8 @@ class OpacityCache {
 float uncoveredShare(engine::World& world, const engine::Camera& camera, OpacityCache& cache,
                      engine::DrawList& scratch, std::vector<char>& covered) {
     const engine::RectF view = camera.viewRect();
-    const int columns = static_cast<int>(view.w / kSample), rows = static_cast<int>(view.h / kSample);
+    const int columns = static_cast<int>(view.w / kSample),
+              rows = static_cast<int>(view.h / kSample);
     covered.assign(static_cast<std::size_t>(columns * rows), 0);
     scratch.clear();
     engine::RenderSet::of(world).collect(camera, world.service<engine::Assets>(), scratch);

@@ -8,8 +8,8 @@
 #include "engine/app/command_line.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
-#include "game/game_harness.h"
 #include "replay/run_session.h"
+#include "scenes/game_harness.h"
 
 using flagrunner::testing::GameHarness;
 
@@ -24,11 +24,12 @@ struct Ending {
 };
 
 // Plays (or, with no steering, replays) kFrames frames through a run session.
-Ending run(engine::AppOptions options, bool steer) {
+Ending run(engine::AppOptions options, const flagrunner::replay::RunOptions& runOptions,
+           bool steer) {
     GameHarness g(1);
     flagrunner::replay::RunSession session;
     std::string error;
-    EXPECT_TRUE(session.prepare(options, error)) << error;
+    EXPECT_TRUE(session.prepare(options, runOptions, error)) << error;
     session.attach(g.world());
     auto* ui = g.world().service<engine::UiSystem>();
     auto stick = [&](engine::PointerPhase phase, engine::Vec2 offset) {
@@ -75,12 +76,13 @@ TEST(JoystickReplay, PlaysBackToTheSamePlace) {
         ("flagrunner-stick-" + std::to_string(::getpid()) + ".replay");
     engine::AppOptions record;
     record.scene = "Game";
-    record.recordPath = file.string();
-    const Ending played = run(record, true);
+    flagrunner::replay::RunOptions recording;
+    recording.recordPath = file.string();
+    const Ending played = run(record, recording, true);
 
-    engine::AppOptions replay;
-    replay.replayPath = file.string();
-    const Ending replayed = run(replay, false);
+    flagrunner::replay::RunOptions playback;
+    playback.replayPath = file.string();
+    const Ending replayed = run({}, playback, false);
     std::filesystem::remove(file);
 
     EXPECT_NE(played.car, (engine::Vec3{0, -22, 0})) << "the car went somewhere";

@@ -9,14 +9,14 @@
 #include <string>
 
 #include "engine/assets/assets.h"
-#include "engine/assets_fixtures.h"
+#include "engine/assets/assets_fixtures.h"
 #include "engine/input/input.h"
 #include "engine/render/draw_list.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
-#include "game/game_harness.h"
 #include "platform/ads/ads_config.h"
 #include "platform/ads/offline_ads.h"
+#include "scenes/game_harness.h"
 #include "shell/start_control.h"
 
 using namespace flagrunner;

@@ -1,7 +1,7 @@
 'use strict';
 // The browser build in Debian's Chromium, headless, driven by touch as a phone would drive it.
 // The page is served from this process on 127.0.0.1. The game is observed through its read-only
-// probe (src/platform/web_probe.cpp) and steered only through touches on the canvas.
+// probe (src/web/web_probe.cpp) and steered only through touches on the canvas.
 //
 //   FLAGRUNNER_WEB_SITE   the built site (default: build/web/site)
 //   FLAGRUNNER_WEB_SHOTS  where the screenshots go (default: beside the site, screenshots/)

@@ -93,7 +93,8 @@ bool App::openWindow() {
         flags |= SDL_WINDOW_FULLSCREEN;
 #endif
     }
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    window_ = SDL_CreateWindow(options_.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         fail(std::string("cannot open a window: ") + SDL_GetError(), false);
         return false;

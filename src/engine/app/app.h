@@ -32,7 +32,6 @@ class App {
   public:
     static constexpr int kWindowWidth = 1280, kWindowHeight = 720;       // first window size
     static constexpr int kHeadlessWidth = 1920, kHeadlessHeight = 1080;  // the canvas, 1:1
-    static constexpr const char* kTitle = "Flag Runner";
 
     explicit App(AppOptions options);
     ~App();

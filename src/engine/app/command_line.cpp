@@ -1,5 +1,6 @@
 #include "engine/app/command_line.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
@@ -28,31 +29,54 @@ bool parseNumber(const std::string& text, double& out) {
     return end == text.c_str() + text.size();
 }
 
-}  // namespace
-
-std::string usageText(const std::string& program) {
-    return "usage: " + program +
-           " [options]\n"
-           "  --help              show this help and exit\n"
-           "  --version           show the version and exit\n"
-           "  --headless          run without a window (offscreen video, no sound device)\n"
-           "  --frames N          run N frames of game logic, then exit\n"
-           "  --screenshot FILE   write the last frame drawn as a PNG file\n"
-           "  --scene NAME        the scene to open (default: Start)\n"
-           "  --assets DIR        the assets folder\n"
-           "  --data DIR          the folder for saved data (default: $FLAGRUNNER_DATA_DIR,\n"
-           "                      else the user's preference folder)\n"
-           "  --logic-rate HZ     frames of game logic per second (default: 60)\n"
-           "  --physics-rate HZ   physics steps per second (default: 66)\n"
-           "  --autoplay          the game plays itself\n"
-           "  --record FILE       write a replay of this run to FILE\n"
-           "  --replay FILE       play back a replay written by --record\n"
-           "  --no-draw           headless: draw only the last frame (runs at full speed)\n"
-           "  --soak-report       end with a report of rounds reached, game time per round\n"
-           "                      and peak memory (implies --no-draw)\n";
+const ExtraOption* findOption(const CommandLineExtension& extension, const std::string& name) {
+    for (const ExtraOption& option : extension.options)
+        if (option.name == name) return &option;
+    return nullptr;
 }
 
-CommandLine parseCommandLine(int argc, const char* const* argv) {
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+std::string usageText(const std::string& program, const CommandLineExtension& extension) {
+    std::string text =
+        "usage: " + program +
+        " [options]\n"
+        "  --help              show this help and exit\n"
+        "  --version           show the version and exit\n"
+        "  --headless          run without a window (offscreen video, no sound "
+        "device)\n"
+        "  --frames N          run N frames of game logic, then exit\n"
+        "  --screenshot FILE   write the last frame drawn as a PNG file\n"
+        "  --scene NAME        the scene to open (default: Start)\n"
+        "  --assets DIR        the assets folder\n"
+        "  --data DIR          the folder for saved data (default: $FLAGRUNNER_DATA_DIR,\n"
+        "                      else the user's preference folder)\n"
+        "  --logic-rate HZ     frames of game logic per second (default: 60)\n"
+        "  --physics-rate HZ   physics steps per second (default: 66)\n"
+        "  --no-draw           headless: draw only the last frame (runs at full "
+        "speed)\n";
+    constexpr std::size_t kHelpColumn = 22;
+    for (const ExtraOption& option : extension.options) {
+        std::string spelled = "  " + option.name;
+        if (!option.valueName.empty()) spelled += " " + option.valueName;
+        spelled.resize(std::max(spelled.size() + 1, kHelpColumn), ' ');
+        text += spelled;
+        for (char c : option.help) {
+            text += c;
+            if (c == '\n') text += std::string(kHelpColumn, ' ');
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+CommandLine parseCommandLine(int argc, const char* const* argv,
+                             const CommandLineExtension& extension) {
     CommandLine cl;
     auto fail = [&](std::string message) {
         cl.action = CommandLine::Action::Error;
@@ -94,17 +118,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         }
         if (arg == "--headless") {
             if (!flag(cl.options.headless)) return fail("option --headless takes no value");
-        } else if (arg == "--autoplay") {
-            if (!flag(cl.options.autoplay)) return fail("option --autoplay takes no value");
         } else if (arg == "--no-draw") {
             if (inlineValue) return fail("option --no-draw takes no value");
             cl.options.drawEveryFrame = false;
-        } else if (arg == "--soak-report") {
-            if (!flag(cl.options.soakReport)) return fail("option --soak-report takes no value");
-            cl.options.drawEveryFrame = false;
-        } else if (arg == "--record" || arg == "--replay") {
-            if (!takeValue() || value.empty()) return fail("option " + arg + " needs a file");
-            (arg == "--record" ? cl.options.recordPath : cl.options.replayPath) = value;
         } else if (arg == "--frames") {
             long n = 0;
             if (!takeValue()) return fail("option --frames needs a number");
@@ -133,15 +149,21 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
                                   : arg == "--assets"   ? cl.options.assetsDir
                                                         : cl.options.dataDir;
             target = value;
+        } else if (const ExtraOption* extra = findOption(extension, arg)) {
+            if (extra->valueName.empty()) {
+                if (inlineValue) return fail("option " + arg + " takes no value");
+            } else if (!takeValue() || value.empty()) {
+                return fail("option " + arg + " needs a " + lowerCase(extra->valueName));
+            }
+            if (std::string problem = extra->apply(value, cl.options); !problem.empty())
+                return fail(std::move(problem));
         } else {
             return fail("unknown option '" + std::string(argv[i]) + "'");
         }
     }
-    if (!cl.options.replayPath.empty() && (cl.options.autoplay || !cl.options.recordPath.empty()))
-        return fail(
-            "option --replay plays a recording back; it cannot go with --autoplay or --record");
-    if (!cl.options.replayPath.empty() && cl.options.frames)
-        return fail("option --replay runs as many frames as were recorded; leave out --frames");
+    if (extension.check)
+        if (std::string problem = extension.check(cl.options); !problem.empty())
+            return fail(std::move(problem));
     return cl;
 }
 

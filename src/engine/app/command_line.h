@@ -1,8 +1,10 @@
 #pragma once
-// The executable's command line.
+// The executable's command line: the engine's own options, and any the program adds.
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -16,13 +18,27 @@ struct AppOptions {
     std::string scene = "Start";  // the scene to open
     std::string assetsDir;        // empty: found next to the executable or in the source tree
     std::string dataDir;          // empty: FLAGRUNNER_DATA_DIR, else the user's preference folder
+    std::string windowTitle;      // the window's caption
     double logicRate = kDefaultLogicRate;
     double physicsRate = kDefaultPhysicsRate;
-    bool autoplay = false;    // the game plays itself (the title starts games, an autopilot drives)
-    std::string recordPath;   // write a replay of this run here
-    std::string replayPath;   // play back this replay
-    bool soakReport = false;  // at the end, report rounds reached, time per round, peak memory
     bool drawEveryFrame = true;  // headless: false draws only the last frame (full-speed runs)
+};
+
+// An option the program adds to the engine's: parsed the same way (`--name VALUE`,
+// `--name=VALUE`, or a switch that takes no value), listed after the engine's in the usage.
+struct ExtraOption {
+    std::string name;       // "--record"
+    std::string valueName;  // "FILE"; empty for a switch
+    std::string help;       // the usage's description; a '\n' starts an indented line
+    // Takes the value ("" for a switch); returns why it cannot, or "". It may also change the
+    // engine's options (a run that reports at the end need not draw every frame).
+    std::function<std::string(const std::string& value, AppOptions& options)> apply;
+};
+
+struct CommandLineExtension {
+    std::vector<ExtraOption> options;
+    // Once the whole line is read: why the options do not go together, or "".
+    std::function<std::string(const AppOptions& options)> check;
 };
 
 struct CommandLine {
@@ -32,7 +48,8 @@ struct CommandLine {
     std::string error;  // for Action::Error
 };
 
-CommandLine parseCommandLine(int argc, const char* const* argv);
-std::string usageText(const std::string& program);
+CommandLine parseCommandLine(int argc, const char* const* argv,
+                             const CommandLineExtension& extension = {});
+std::string usageText(const std::string& program, const CommandLineExtension& extension = {});
 
 }  // namespace engine

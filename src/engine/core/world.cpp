@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/body_components.h"
+#include "engine/physics/rigidbody.h"
 
 namespace engine {
 

@@ -68,13 +68,6 @@ physics::ColliderId TilemapCollider::createShape() {
     return world().physics().addTileGrid(origin, b.size.x, b.size.y, std::move(solid), info());
 }
 
-void Rigidbody::applyPendingMove() {
-    if (!pending_) return;
-    Vec3 p = gameObject().position();
-    gameObject().setPosition({pending_->x, pending_->y, p.z});
-    pending_.reset();
-}
-
 std::optional<CastHit> lineCast(World& world, Vec2 a, Vec2 b) {
     auto hit = world.physics().lineCast(a, b);
     if (!hit) return std::nullopt;

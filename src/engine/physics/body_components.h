@@ -1,6 +1,6 @@
 #pragma once
-// The components through which game objects take part in physics: colliders (box, circle, the
-// wall tilemap's grid) and the kinematic body that is moved to a point at the next physics step.
+// The colliders through which game objects take part in physics (box, circle, the wall
+// tilemap's grid), and the casts that report them. The moving body is in rigidbody.h.
 
 #include <optional>
 #include <span>
@@ -66,17 +66,6 @@ class TilemapCollider : public Collider {
 
   protected:
     physics::ColliderId createShape() override;
-};
-
-// A kinematic body: movePosition asks for the object to be at a point after the next physics step.
-class Rigidbody : public Component {
-  public:
-    void movePosition(Vec2 target) { pending_ = target; }
-    bool hasPendingMove() const { return pending_.has_value(); }
-    void applyPendingMove();
-
-  private:
-    std::optional<Vec2> pending_;
 };
 
 // Results of the casts, in terms of components.

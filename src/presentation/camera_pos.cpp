@@ -1,0 +1,28 @@
+#include "presentation/camera_pos.h"
+
+#include "engine/core/world.h"
+#include "flow/settings.h"
+
+namespace flagrunner {
+
+namespace {
+constexpr float kCameraLead = 1.25f;
+constexpr float kCameraDepth = -10;
+}  // namespace
+
+void cameraPos::start() {
+    if (engine::GameObject* found = world().find("Car")) car = found->ref();
+}
+
+void cameraPos::lateUpdate() {
+    const Settings* settings = Settings::control.get();
+    if (!settings || !settings->isGameStart) return;
+    if (!car) {
+        if (engine::GameObject* found = world().find("Car")) car = found->ref();
+        return;
+    }
+    const engine::Vec3 p = car->position();
+    gameObject().setPosition({p.x + kCameraLead, p.y, kCameraDepth});
+}
+
+}  // namespace flagrunner

@@ -1,0 +1,28 @@
+#include "presentation/fuel_bar.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "flow/settings.h"
+
+namespace flagrunner {
+
+namespace {
+constexpr float kLowFuel = 48;
+}  // namespace
+
+void FuelBar::update() {
+    const Settings* settings = Settings::control.get();
+    auto* rect = gameObject().getComponent<engine::RectTransform>();
+    if (!settings || !rect) return;
+    const float fuel = settings->Fuel;
+    if (!(fuel >= 0)) {
+        rect->setSize(0, rect->size().y);
+        return;
+    }
+    rect->setSize(fuel, rect->size().y);
+    if (auto* image = gameObject().getComponent<engine::Image>())
+        image->color = (fuel <= kLowFuel && !settings->isBonusTime) ? kFuelRed : kFuelYellow;
+}
+
+}  // namespace flagrunner

@@ -1,0 +1,31 @@
+#include "presentation/radar_marker.h"
+
+#include "engine/core/world.h"
+#include "engine/ui/rect_transform.h"
+#include "flow/settings.h"
+
+namespace flagrunner {
+
+namespace {
+constexpr float kRadarUnitsPerCell = 8;
+}  // namespace
+
+void map::update() {
+    const Settings* settings = Settings::control.get();
+    if (settings && settings->isGameStart && target) {
+        const engine::Vec3 p = target->position();
+        if (auto* rect = gameObject().getComponent<engine::RectTransform>())
+            rect->setLocalPosition({kRadarUnitsPerCell * p.x, kRadarUnitsPerCell * p.y});
+        return;
+    }
+    setTarget();
+}
+
+void map::setTarget() {
+    engine::GameObject* found = world().find(targetName);
+    target = found ? found->ref() : engine::Ref<engine::GameObject>{};
+    const Settings* settings = Settings::control.get();
+    if (settings && settings->isGameStart && !found) gameObject().setActive(false);
+}
+
+}  // namespace flagrunner

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace flagrunner {
+
+// A radar marker following the object named `targetName`.
+class map : public engine::Component {
+  public:
+    std::string targetName;
+    void update() override;
+    void setTarget();
+
+  private:
+    engine::Ref<engine::GameObject> target;
+};
+
+}  // namespace flagrunner

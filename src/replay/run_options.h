@@ -1,0 +1,21 @@
+#pragma once
+// The options the game adds to the engine's command line: playing itself, recording a replay,
+// playing one back, and the soak report.
+
+#include <string>
+
+#include "engine/app/command_line.h"
+
+namespace flagrunner::replay {
+
+struct RunOptions {
+    bool autoplay = false;    // the game plays itself (the title starts games, an autopilot drives)
+    std::string recordPath;   // write a replay of this run here
+    std::string replayPath;   // play back this replay
+    bool soakReport = false;  // at the end, report rounds reached, time per round, peak memory
+};
+
+// The command line's entries for `options`, which must outlive the parse.
+engine::CommandLineExtension runOptionsOnCommandLine(RunOptions& options);
+
+}  // namespace flagrunner::replay
