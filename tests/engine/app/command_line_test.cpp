@@ -1,11 +1,11 @@
 // The engine's command line with options a program adds: parsed like the engine's own, listed in
 // the usage after them, and checked together once the whole line is read.
+#include "engine/app/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/app/command_line.h"
 
 namespace {
 
@@ -83,7 +83,8 @@ TEST(CommandLine, UsageListsAddedOptionsAfterTheEnginesInItsColumns) {
     const std::string usage = engine::usageText("game", extensionFor(added));
     const auto engineLine = usage.find("  --no-draw ");
     const auto added1 = usage.find("\n  --loud              play loudly\n");
-    const auto added2 = usage.find("\n  --tape FILE         the tape\n                      to play\n");
+    const auto added2 =
+        usage.find("\n  --tape FILE         the tape\n" + std::string(22, ' ') + "to play\n");
     EXPECT_NE(engineLine, std::string::npos);
     EXPECT_NE(added1, std::string::npos) << usage;
     EXPECT_NE(added2, std::string::npos) << usage;
