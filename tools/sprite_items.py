@@ -96,18 +96,22 @@ def _stamp_glyph(image, glyph, ox, oy, fill, rim):
         image.set(x, y, fill)
 
 
-def flag(ramp, kind, letter=None):
-    """A flag on a pole: cloth of the given shape and ramp, optionally marked with a letter."""
+def flag_model(ramp, kind):
+    """The flag's pole, cloth and knob as a model, to be drawn at any scale."""
     cloth = Material(ramp, _cloth_tone, rim_light=3, rim_dark=0)
     pole = Material(pal.STEEL, lambda x, y: 3 if x < POLE_X - 0.2 else 1)
     knob = Material(pal.YELLOW, lambda x, y: 3 if (x < POLE_X - 0.3 and y < POLE_TOP - 1.0)
                     else 2, rim_dark=0)
-    model = Model([
+    return Model([
         Part(capsule(POLE_X, POLE_TOP, POLE_X, POLE_BOTTOM, 1.05), pole),
         Part(cloth_shape(kind), cloth),
         Part(ellipse(POLE_X, POLE_TOP - 1.4, 2.0), knob, keep=True),
     ], pal.OUTLINE, light=TOP_LEFT)
-    art = render(model, SIZE)
+
+
+def flag(ramp, kind, letter=None):
+    """A flag on a pole: cloth of the given shape and ramp, optionally marked with a letter."""
+    art = render(flag_model(ramp, kind), SIZE)
     if letter:
         _stamp_glyph(art, GLYPHS[letter], 12, 8, pal.WHITE[3], ramp[0])
     image = Image(SIZE, SIZE)

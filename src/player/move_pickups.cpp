@@ -78,7 +78,9 @@ engine::Routine Move::stopFartMusucDelay() {
 void Move::onTriggerEnter(engine::Collider& other) {
     engine::GameObject& flag = other.gameObject();
     const std::string& tag = flag.tag;
-    std::string kind;
+    // A pointer, not a std::string: GCC 12 at -O3 warns falsely (-Wrestrict) on assigning a
+    // one-character literal to a string.
+    const char* kind = nullptr;
     if (tag == "Flag") {
         SoundManager::play("normalFlagGet");
         kind = "F";
