@@ -84,14 +84,18 @@ void Settings::update() {
         Fuel += time().deltaTime * -kFuelPerSecond;
         if (Fuel > kLowFuelLow && Fuel < kLowFuelHigh) SoundManager::play("emptyFuel");
     }
-    if (startLevelCompleted) {
-        SoundManager::stop(isChallengingStage(Round) ? "challengingStageMainMusic" : "mainMusic");
-        SoundManager::play("roundClear");
-        startLevelCompleted = false;
-        // The round-clear panel shows while the fuel is counted; the count hides it again.
-        if (UI* ui = UI::control.get(); ui && ui->MsgWin) ui->MsgWin->setActive(true);
-        startRoutine(countBonusLevelCompleted());
-    }
+    // The last flag's count reports the clear one frame after the pickup; a crash in that frame
+    // has the restart hand the round over once its pause is done, so it is cleared only once.
+    if (startLevelCompleted && !crashPending_) beginRoundClear();
+}
+
+void Settings::beginRoundClear() {
+    SoundManager::stop(isChallengingStage(Round) ? "challengingStageMainMusic" : "mainMusic");
+    SoundManager::play("roundClear");
+    startLevelCompleted = false;
+    // The round-clear panel shows while the fuel is counted; the count hides it again.
+    if (UI* ui = UI::control.get(); ui && ui->MsgWin) ui->MsgWin->setActive(true);
+    startRoutine(countBonusLevelCompleted());
 }
 
 void Settings::updateLivesImages() {

@@ -110,6 +110,12 @@ class Settings : public engine::Component {
     void clearPressFlags();
     void countOneFuelUnit();
     int flagsLeft() const;
+    void beginRoundClear();
+    bool handOverClearedRound();
+
+    // True from a crash until its restart has laid the cars out again (or handed the round to
+    // the round clear). A round cleared in the frames just before the crash waits for it.
+    bool crashPending_ = false;
 
     std::array<std::vector<Vec3>, 4> authoredRockTables_;
 

@@ -37,6 +37,7 @@ void Settings::die(engine::GameObject* obj) {
     world().destroy(car);
     world().instantiate(Bang, at);
     --Lives;
+    crashPending_ = true;
     startRoutine(Lives >= 1 ? reset() : gameOver());
 }
 
@@ -47,6 +48,7 @@ void Settings::dieBonus(engine::GameObject* obj) {
     world().destroy(obj);
     world().destroy(car);
     world().instantiate(Bang, at);
+    crashPending_ = true;
     startRoutine(resetBonus());
 }
 
@@ -54,22 +56,23 @@ engine::Routine Settings::reset() {
     co_await engine::WaitForSeconds{kCrashPause};
     updateLivesImages();
     cleanObjects();
-    // A car destroyed in the frame in which it took the last flag never got to report the
-    // round as cleared; without this the next car would find nothing to take.
-    if (flagsLeft() == 0) {
-        startLevelCompleted = true;
-        co_return;
-    }
+    if (handOverClearedRound()) co_return;
     co_await engine::WaitForSeconds{kLayoutPause};
     instantiateCars();
     Fuel = kFullTank;
     clearPressFlags();
     playRoundMusic();
+    crashPending_ = false;
     isGameStart = true;
 }
 
 engine::Routine Settings::resetBonus() {
     co_await engine::WaitForSeconds{kCrashPause};
+    if (flagsLeft() == 0) {
+        cleanObjects();
+        handOverClearedRound();
+        co_return;
+    }
     ++Round;
     cleanObjects();
     cleanFlags();
@@ -81,7 +84,18 @@ engine::Routine Settings::resetBonus() {
     writeRoundText();
     resetMaps();
     playRoundMusic();
+    crashPending_ = false;
     isGameStart = true;
+}
+
+bool Settings::handOverClearedRound() {
+    // A car that took the last flag just before (or in the same step as) its crash cleared the
+    // round: the crash pause is over, and the round clear advances it, once. The car destroyed
+    // in the pickup's own frame never got to report it, so it is raised here in any case.
+    if (flagsLeft() != 0) return false;
+    crashPending_ = false;
+    startLevelCompleted = true;
+    return true;
 }
 
 engine::Routine Settings::gameOver() {
