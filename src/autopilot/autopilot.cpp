@@ -98,6 +98,23 @@ void Autopilot::pressSmoke(UI& ui, bool down) {
     smokeHeld_ = down;
 }
 
+void Autopilot::noteDecisionCell(int cell) {
+    recentCells_[static_cast<std::size_t>(recentNext_)] = cell;
+    recentNext_ = (recentNext_ + 1) % kShuttleWindow;
+    recentCount_ = std::min(recentCount_ + 1, kShuttleWindow);
+}
+
+bool Autopilot::shuttling() const {
+    if (recentCount_ < kShuttleWindow) return false;
+    int distinct = 0;
+    for (int i = 0; i < kShuttleWindow; ++i) {
+        bool seen = false;
+        for (int j = 0; j < i && !seen; ++j) seen = recentCells_[j] == recentCells_[i];
+        if (!seen && ++distinct > kShuttleCells) return false;
+    }
+    return true;
+}
+
 void Autopilot::update() {
     UI* ui = UI::control.get();
     Settings* settings = Settings::control.get();
@@ -124,9 +141,15 @@ void Autopilot::update() {
     if (situation_.flags.size != flagsLeft_ || now < lastFlagTime_) {
         flagsLeft_ = situation_.flags.size;
         lastFlagTime_ = now;
+        recentCount_ = 0;
+        reckless_ = false;
     }
-    const float waited = static_cast<float>(now - lastFlagTime_) - kPatience;
+    if (newCell) noteDecisionCell(grid_.cellAt(situation_.carDestination));
+    const float sinceFlag = static_cast<float>(now - lastFlagTime_);
+    if (sinceFlag > kLastResort || shuttling()) reckless_ = true;
+    const float waited = sinceFlag - kPatience;
     situation_.risk = waited > 0 ? std::min(kMaxRisk, waited / kRiskGrowth) : 0;
+    situation_.reckless = reckless_;
     decision_ = planner_.decide(grid_, situation_);
     ++plans_;
     if (decision_.direction >= 0) press(*ui, decision_.direction);

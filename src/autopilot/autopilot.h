@@ -4,6 +4,7 @@
 // presses and releases the direction and smoke buttons with the same handlers a finger or a
 // key uses. It never moves a car or touches the game's state. Outside play it does nothing.
 
+#include <array>
 #include <cstdint>
 
 #include "autopilot/maze_grid.h"
@@ -28,6 +29,11 @@ class Autopilot : public engine::Component {
     // With no flag taken for this long the autopilot starts to give up safety margin, a cell
     // more every kRiskGrowth seconds, up to kMaxRisk.
     static constexpr float kPatience = 30, kRiskGrowth = 10, kMaxRisk = 4;
+    // With no flag taken for this long, or once the car keeps deciding in the same few cells,
+    // it goes for the nearest flag whatever the hunters do, until a flag is taken.
+    static constexpr float kLastResort = 60;
+    static constexpr int kShuttleWindow = 24;  // the cells of the last decisions looked at
+    static constexpr int kShuttleCells = 3;    // this few different ones among them: shuttling
 
     void update() override;
 
@@ -40,6 +46,8 @@ class Autopilot : public engine::Component {
     void press(UI& ui, int direction);
     void pressSmoke(UI& ui, bool down);
     float huntersPace(float speedPerFrame) const;
+    void noteDecisionCell(int cell);
+    bool shuttling() const;
 
     autopilot::MazeGrid grid_;
     autopilot::RoutePlanner planner_;
@@ -53,6 +61,10 @@ class Autopilot : public engine::Component {
     bool smokeHeld_ = false;
     std::size_t flagsLeft_ = 0;
     double lastFlagTime_ = 0;
+    std::array<int, kShuttleWindow> recentCells_{};
+    int recentCount_ = 0;  // decisions noted, up to the window
+    int recentNext_ = 0;
+    bool reckless_ = false;
 };
 
 }  // namespace flagrunner

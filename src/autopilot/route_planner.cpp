@@ -9,6 +9,13 @@ namespace {
 constexpr float kNever = std::numeric_limits<float>::max() / 4;
 constexpr float kLowMargin = 0.6f;  // when no way is safe with the full margin
 constexpr int kEnoughRoom = 8;      // safe cells that make a side worth keeping to
+constexpr float kKeepGoing = 1.25f;  // the side ahead counts this much more room
+constexpr float kTurnBack = 0.75f;   // and the side behind this much less
+constexpr float kAnyRisk = -kNever;  // a margin that lets the car into every open cell
+
+int reverseOf(int d) {
+    return d ^ 1;  // right and left, up and down
+}
 }  // namespace
 
 void RoutePlanner::markBlocked(const MazeGrid& grid, const Situation& s) {
@@ -107,7 +114,7 @@ void RoutePlanner::searchFromDestination(const MazeGrid& grid, int destCell, flo
     }
 }
 
-int RoutePlanner::bestFlagDirection(const MazeGrid& grid, const Situation& s) const {
+int RoutePlanner::bestFlagDirection(const MazeGrid& grid, const Situation& s, int ahead) const {
     int best = -1;
     float bestScore = kNever;
     for (const FlagSpot& f : s.flags) {
@@ -118,24 +125,35 @@ int RoutePlanner::bestFlagDirection(const MazeGrid& grid, const Situation& s) co
         const float bonus = f.kind == FlagKind::Special ? kSpecialFlagBonus
                             : f.kind == FlagKind::Lucky ? kLuckyFlagBonus
                                                         : 0;
-        const float score = static_cast<float>(k) - bonus;
+        const int first = firstStep_[static_cast<std::size_t>(c)];
+        const float turnBack = ahead >= 0 && first == reverseOf(ahead) ? kTurnBackCost : 0;
+        const float score = static_cast<float>(k) - bonus + turnBack;
         if (score < bestScore) {
             bestScore = score;
-            best = firstStep_[static_cast<std::size_t>(c)];
+            best = first;
         }
     }
     return best;
 }
 
-int RoutePlanner::roomiestDirection(const MazeGrid& grid) const {
+int RoutePlanner::roomiestDirection(const MazeGrid& grid, int ahead) const {
     int room[4] = {0, 0, 0, 0};
     for (int c = 0; c < grid.cellCount(); ++c) {
         const auto i = static_cast<std::size_t>(c);
         if (reach_[i] > 0 && firstStep_[i] >= 0) ++room[firstStep_[i]];
     }
+    // Room counted from one cell and from the next differs a little: without a preference for
+    // going on, the car turns back at every centre between two sides of about the same room.
+    float weighed[4];
+    for (int d = 0; d < 4; ++d) {
+        weighed[d] = static_cast<float>(room[d]);
+        if (ahead < 0) continue;
+        if (d == ahead) weighed[d] *= kKeepGoing;
+        if (d == reverseOf(ahead)) weighed[d] *= kTurnBack;
+    }
     int best = -1;
     for (int d = 0; d < 4; ++d)
-        if (room[d] >= kEnoughRoom && (best < 0 || room[d] > room[best])) best = d;
+        if (room[d] >= kEnoughRoom && (best < 0 || weighed[d] > weighed[best])) best = d;
     return best;
 }
 
@@ -164,14 +182,23 @@ Decision RoutePlanner::decide(const MazeGrid& grid, const Situation& s) {
     const float startTime = engine::distance(s.carPosition, s.carDestination);
 
     out.smoke = closeBehind_ && !s.smokeArmed && s.fuel > kSmokeFuelReserve;
-    for (float margin : {kSafetyMargin, kLowMargin}) {
-        searchFromDestination(grid, destCell, startTime, margin - s.risk);
-        if (int d = bestFlagDirection(grid, s); d >= 0) {
+    const int ahead = directionIndex(s.carDirection);
+    if (s.reckless) {
+        searchFromDestination(grid, destCell, startTime, kAnyRisk);
+        if (int d = bestFlagDirection(grid, s, ahead); d >= 0) {
             out.direction = d;
             out.towardFlag = true;
             return out;
         }
-        if (int d = roomiestDirection(grid); d >= 0) {
+    }
+    for (float margin : {kSafetyMargin, kLowMargin}) {
+        searchFromDestination(grid, destCell, startTime, margin - s.risk);
+        if (int d = bestFlagDirection(grid, s, ahead); d >= 0) {
+            out.direction = d;
+            out.towardFlag = true;
+            return out;
+        }
+        if (int d = roomiestDirection(grid, ahead); d >= 0) {
             out.direction = d;
             return out;
         }

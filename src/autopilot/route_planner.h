@@ -3,7 +3,8 @@
 // any hunter could be there, then searches outward from the cell where the car next decides,
 // entering only cells the car reaches well before every hunter, and heads for the nearest flag
 // (the special flag counts as nearer). With no safe way to a flag it keeps to the side with the
-// most safe room. It lays smoke when a hunter closes in from behind. Its buffers are kept from
+// most safe room, holding its direction while another side is only a little roomier, so that
+// it does not turn back at every cell. It lays smoke when a hunter closes in from behind. Its buffers are kept from
 // one call to the next, so planning does not allocate once they have grown to the maze's size.
 
 #include <cstdint>
@@ -21,6 +22,7 @@ class RoutePlanner {
     static constexpr float kLuckyFlagBonus = 1;        // the lucky flag pays the fuel left
     static constexpr int kSmokeRange = 3;              // a hunter this close behind gets smoke
     static constexpr float kSmokeFuelReserve = 12.5f;  // a smoke screen costs 12
+    static constexpr float kTurnBackCost = 0.5f;       // cells: of two equal flags, the one ahead
 
     Decision decide(const MazeGrid& grid, const Situation& s);
 
@@ -32,8 +34,8 @@ class RoutePlanner {
     void markBlocked(const MazeGrid& grid, const Situation& s);
     void fillHunterTimes(const MazeGrid& grid, const Situation& s, int carCell, int destCell);
     void searchFromDestination(const MazeGrid& grid, int destCell, float startTime, float margin);
-    int bestFlagDirection(const MazeGrid& grid, const Situation& s) const;
-    int roomiestDirection(const MazeGrid& grid) const;
+    int bestFlagDirection(const MazeGrid& grid, const Situation& s, int ahead) const;
+    int roomiestDirection(const MazeGrid& grid, int ahead) const;
     int leastBadDirection(const MazeGrid& grid, int destCell, float startTime) const;
 
     std::vector<std::uint8_t> blocked_;  // walls, rocks and parked hunters

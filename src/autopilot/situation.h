@@ -49,6 +49,9 @@ struct Situation {
     // Cells of safety margin given up: grows while no flag has been taken for a long time, so a
     // hunter that hangs about between the car and the last flags cannot hold the round up.
     float risk = 0;
+    // The last resort: head for the nearest flag the car can reach at all, hunters or not, so
+    // that the round goes on (a flag taken or the car lost) however the hunters hang about.
+    bool reckless = false;
     SmallList<Hunter, 8> hunters;
     SmallList<Vec2, 16> rocks;
     SmallList<FlagSpot, 16> flags;

@@ -151,6 +151,47 @@ TEST(RoutePlanner, LaysSmokeOnlyForAHunterCloseBehindWhileFuelLasts) {
     }
 }
 
+TEST(RoutePlanner, WithNoFlagInReachItKeepsGoingUnlessTheOtherWayIsFarRoomier) {
+    struct Case {
+        const char* row;  // world y = 0, from x = -20; the car decides at (0, 0) going right
+        int expected;
+    };
+    const Case cases[] = {
+        {"#########..........@.........#########", kRight},  // 10 cells behind, 9 ahead
+        {"..................................####", kRight},  // 20 behind, 13 ahead
+        {"####................@.........########", kLeft},   // 16 behind, 9 ahead
+    };
+    for (const Case& c : cases) {
+        MazeGrid g;
+        std::string row = c.row;
+        const int car = static_cast<int>(row.find('@'));
+        if (car >= 0) row[static_cast<std::size_t>(car)] = '.';
+        g.readAscii(car >= 0 ? -car : -20, 0, {row.c_str()});
+        Situation s = atCentre({-1, 0});
+        s.flags.push({{0, 40}, FlagKind::Normal});  // off the maze: out of reach
+        RoutePlanner planner;
+        const Decision d = planner.decide(g, s);
+        EXPECT_FALSE(d.towardFlag) << c.row;
+        EXPECT_EQ(d.direction, c.expected) << c.row;
+    }
+}
+
+TEST(RoutePlanner, RecklessItGoesForTheFlagPastTheHunter) {
+    const MazeGrid g = cross();
+    RoutePlanner planner;
+    Situation s = atCentre();
+    s.flags.push({{4, 0}, FlagKind::Normal});
+    s.hunters.push(hunterAt({3, 0}, {2, 0}));
+    EXPECT_FALSE(planner.decide(g, s).towardFlag);
+    s.reckless = true;
+    const Decision d = planner.decide(g, s);
+    EXPECT_TRUE(d.towardFlag);
+    EXPECT_EQ(d.direction, kRight);
+
+    s.rocks.push({1, 0});  // a flag behind a rock stays out of reach, reckless or not
+    EXPECT_NE(planner.decide(g, s).direction, kRight);
+}
+
 TEST(RoutePlanner, OffTheMapOrBoxedInGivesNoTurnAndNoFault) {
     const MazeGrid g = cross();
     RoutePlanner planner;
