@@ -7,7 +7,7 @@
 
 #include "autopilot/autopilot.h"
 #include "enemies/red_car.h"
-#include "game/game_harness.h"
+#include "scenes/game_harness.h"
 
 using namespace flagrunner;
 using engine::Vec3;

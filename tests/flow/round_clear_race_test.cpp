@@ -2,7 +2,7 @@
 // fuel bonus is paid once, whichever kind of round it is.
 #include <gtest/gtest.h>
 
-#include "game/game_harness.h"
+#include "scenes/game_harness.h"
 
 using namespace flagrunner;
 using engine::Vec3;
