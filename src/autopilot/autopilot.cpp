@@ -142,14 +142,19 @@ void Autopilot::update() {
         flagsLeft_ = situation_.flags.size;
         lastFlagTime_ = now;
         recentCount_ = 0;
-        reckless_ = false;
+        shuttles_ = 0;
     }
     if (newCell) noteDecisionCell(grid_.cellAt(situation_.carDestination));
+    if (shuttling()) {
+        ++shuttles_;
+        recentCount_ = 0;
+    }
     const float sinceFlag = static_cast<float>(now - lastFlagTime_);
-    if (sinceFlag > kLastResort || shuttling()) reckless_ = true;
     const float waited = sinceFlag - kPatience;
-    situation_.risk = waited > 0 ? std::min(kMaxRisk, waited / kRiskGrowth) : 0;
-    situation_.reckless = reckless_;
+    situation_.risk = shuttles_ > 0 ? kMaxRisk
+                      : waited > 0  ? std::min(kMaxRisk, waited / kRiskGrowth)
+                                    : 0;
+    situation_.reckless = shuttles_ > 1 || sinceFlag > kLastResort;
     decision_ = planner_.decide(grid_, situation_);
     ++plans_;
     if (decision_.direction >= 0) press(*ui, decision_.direction);

@@ -29,9 +29,10 @@ class Autopilot : public engine::Component {
     // With no flag taken for this long the autopilot starts to give up safety margin, a cell
     // more every kRiskGrowth seconds, up to kMaxRisk.
     static constexpr float kPatience = 30, kRiskGrowth = 10, kMaxRisk = 4;
-    // With no flag taken for this long, or once the car keeps deciding in the same few cells,
+    // A car that keeps deciding in the same few cells is shuttling: the first time it gives up
+    // all the margin it may, the second time (or with no flag taken for kLastResort seconds)
     // it goes for the nearest flag whatever the hunters do, until a flag is taken.
-    static constexpr float kLastResort = 60;
+    static constexpr float kLastResort = 150;
     static constexpr int kShuttleWindow = 24;  // the cells of the last decisions looked at
     static constexpr int kShuttleCells = 3;    // this few different ones among them: shuttling
 
@@ -64,7 +65,7 @@ class Autopilot : public engine::Component {
     std::array<int, kShuttleWindow> recentCells_{};
     int recentCount_ = 0;  // decisions noted, up to the window
     int recentNext_ = 0;
-    bool reckless_ = false;
+    int shuttles_ = 0;  // times it was found shuttling since the last flag
 };
 
 }  // namespace flagrunner

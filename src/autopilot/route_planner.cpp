@@ -7,8 +7,8 @@ namespace flagrunner::autopilot {
 
 namespace {
 constexpr float kNever = std::numeric_limits<float>::max() / 4;
-constexpr float kLowMargin = 0.6f;  // when no way is safe with the full margin
-constexpr int kEnoughRoom = 8;      // safe cells that make a side worth keeping to
+constexpr float kLowMargin = 0.6f;   // when no way is safe with the full margin
+constexpr int kEnoughRoom = 8;       // safe cells that make a side worth keeping to
 constexpr float kKeepGoing = 1.25f;  // the side ahead counts this much more room
 constexpr float kTurnBack = 0.75f;   // and the side behind this much less
 constexpr float kAnyRisk = -kNever;  // a margin that lets the car into every open cell

@@ -4,8 +4,9 @@
 // entering only cells the car reaches well before every hunter, and heads for the nearest flag
 // (the special flag counts as nearer). With no safe way to a flag it keeps to the side with the
 // most safe room, holding its direction while another side is only a little roomier, so that
-// it does not turn back at every cell. It lays smoke when a hunter closes in from behind. Its buffers are kept from
-// one call to the next, so planning does not allocate once they have grown to the maze's size.
+// it does not turn back at every cell. It lays smoke when a hunter closes in from behind. Its
+// buffers are kept from one call to the next, so planning does not allocate once they have
+// grown to the maze's size.
 
 #include <cstdint>
 #include <vector>
