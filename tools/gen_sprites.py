@@ -13,6 +13,7 @@ import sys
 
 import sprite_bang
 import sprite_cars
+import sprite_effects
 import sprite_items
 import sprite_markers
 import sprite_palette as pal
@@ -66,6 +67,11 @@ def all_sprites():
     for k, image in enumerate(sprite_bang.frames()):
         sprites.append((f"Bang_{k + 1}.png", image, f"crash explosion frame {k + 1} of "
                         f"{sprite_bang.FRAMES}"))
+    for name, image in sprite_effects.debris().items():
+        sprites.append((f"{name}.png", image, "crash debris"))
+    for k in range(sprite_effects.STAR_FRAMES):
+        sprites.append((f"Stars_{k + 1}.png", sprite_effects.stars(k),
+                        f"stars over a stunned car, frame {k + 1}"))
     sprites.append(("BannerRock.png", sprite_items.rock(BANNER_SIZE), "banner rock"))
     sprites.append(("BannerRedCar.png",
                     render(red, BANNER_SIZE, scale=BANNER_SIZE / sprite_items.SIZE),

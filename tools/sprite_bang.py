@@ -1,4 +1,4 @@
-"""The crash explosion: eight 64 x 64 frames, flash, fireball, smoke, fade.
+"""The crash explosion: eight 96 x 96 frames, flash, fireball, smoke, fade.
 
 The fireball is a seeded cluster of round billows. Each frame gives it a size and a heat; a
 pixel's colour comes from how hot the frame is, how near the centre it lies and how its billow
@@ -12,7 +12,8 @@ import random
 import sprite_palette as pal
 from sprite_raster import Material, Model, Part, ellipse, minus, polygon, render
 
-SIZE = 64
+SIZE = 96
+GROW = SIZE / 64  # the timeline below is laid out for 64 pixels
 FRAMES = 8
 SEED = 1983
 BILLOWS = 11
@@ -80,7 +81,7 @@ def _sparks(rng, distance):
         a = 2 * math.pi * k / 9 + rng.uniform(-0.2, 0.2)
         d = distance * rng.uniform(0.85, 1.1)
         x, y = d * math.cos(a), d * math.sin(a)
-        shapes.append(ellipse(x, y, 1.3))
+        shapes.append(ellipse(x, y, 1.3 * GROW))
     return shapes
 
 
@@ -89,6 +90,7 @@ def frame(index):
     layout = _billow_layout(rng)
     wobble = random.Random(SEED + index)
     radius, heat, fade, flash, spark = TIMELINE[index]
+    radius, flash, spark = radius * GROW, flash * GROW, spark * GROW
     parts = []
     if flash > 0:
         ring = Material(pal.FIRE, lambda x, y: 4, rim_dark=3)
@@ -96,14 +98,14 @@ def frame(index):
     shrink = random.Random(SEED + 99)
     hole = radius * 0.6 * max(0.0, fade - HOLE_FROM_FADE) / (1.0 - HOLE_FROM_FADE)
     for bx, by, br in layout:
-        cx = bx * radius + wobble.uniform(-0.8, 0.8)
-        cy = by * radius + wobble.uniform(-0.8, 0.8) - index * 0.6  # smoke drifts upward
+        cx = bx * radius + wobble.uniform(-0.8, 0.8) * GROW
+        cy = by * radius + (wobble.uniform(-0.8, 0.8) - index * 0.6) * GROW  # smoke drifts up
         r = br * radius * (1.0 - fade * shrink.uniform(0.5, 1.25))
         if r < MIN_BILLOW:
             continue
         shape = ellipse(cx, cy, r)
         if hole > 0:
-            shape = minus(shape, ellipse(0, -index * 0.6, hole))
+            shape = minus(shape, ellipse(0, -index * 0.6 * GROW, hole))
         parts.append(Part(shape, Material(HEAT_RAMP, _heat_tone(cx, cy, r, radius, heat))))
     if flash > 0:
         core = Material(pal.FIRE, lambda x, y: 5 if math.hypot(x, y) < flash * 0.3 else 4)

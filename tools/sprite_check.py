@@ -40,7 +40,9 @@ for _prefix in ("Car", "RedCar"):
 for _name in ("Flag", "FlagS", "FlagL", "Rock", "Fart", "Fart_2", "Fart_3"):
     SIZES[_name] = 32
 for _k in range(1, 9):
-    SIZES[f"Bang_{_k}"] = 64
+    SIZES[f"Bang_{_k}"] = 96
+for _k in range(1, 5):
+    SIZES[f"Debris_{_k}"] = 8
 
 MARKERS = ("MarkerCar", "MarkerRedCar", "MarkerFlag", "MarkerDot")
 WITH_SHADOW = ("Flag", "FlagS", "FlagL", "Rock", "BannerRock")

@@ -29,6 +29,7 @@
 #include "presentation/radar_marker.h"
 #include "presentation/show_challenge_stage.h"
 #include "presentation/sound_manager.h"
+#include "scenes/moments_builder.h"
 #include "scenes/prefabs.h"
 #include "scenes/ui_builder.h"
 #include "shell/screen_capture.h"
@@ -403,8 +404,12 @@ void buildGameScene(engine::World& w) {
     input.MsgWin = &messagePanel(w, canvas, "MsgWin", "ROUND CLEAR!", ui::kYellow);
     input.MsgGameOver = &messagePanel(w, canvas, "MsgGameOver", "GAME OVER", ui::kRed);
     input.MsgChalleng = &challengeBanner(w, canvas);
+    // The moments' cards lie over the maze view, under the menu.
+    buildMoments(w, &ui::node(w, "MazeOverlay", canvas,
+                              Place{{0, 0.5f}, {0, 0.5f}, {}, {kMazeViewWidth, 1080}}));
     buildMenu(w, canvas, input, settings);
     inputObject.addComponent<KeyboardControls>();
+    buildSceneFade(w, canvas);
 }
 
 void registerGameScene(engine::World& world) {

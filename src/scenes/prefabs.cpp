@@ -10,6 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/sprite_renderer.h"
 #include "player/move.h"
+#include "presentation/crash_effects.h"
 #include "presentation/pop_up_rise.h"
 #include "presentation/sprite_flipbook.h"
 
@@ -116,8 +117,13 @@ void registerPrefabs(engine::World& world) {
         return o;
     });
     world.registerTemplate("Prefabs/Bang", [](engine::World& w) -> engine::GameObject& {
-        engine::GameObject& o = spriteObject(w, "Bang", "Bang", "Sprites/Bang_1", kBangOrder);
-        auto& blast = o.addComponent<SpriteFlipbook>();
+        // The burst (shake, flash, debris) outlives the fireball on its child.
+        engine::GameObject& o = w.createObject("Bang");
+        o.tag = "Bang";
+        o.addComponent<CrashBurst>();
+        engine::GameObject& fire = spriteObject(w, "Blast", "Bang", "Sprites/Bang_1", kBangOrder);
+        fire.setParent(&o);
+        auto& blast = fire.addComponent<SpriteFlipbook>();
         for (int i = 1; i <= kBangFrames; ++i)
             blast.frames.push_back(sprite(w, "Sprites/Bang_" + std::to_string(i)));
         blast.framesPerSecond = kBangFramesPerSecond;

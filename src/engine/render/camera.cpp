@@ -19,7 +19,7 @@ float Camera::unitsToCanvas() const {
 }
 
 Vec2 Camera::viewCentre() const {
-    return gameObject().position().xy();
+    return gameObject().position().xy() + shake;
 }
 
 RectF Camera::viewRect() const {

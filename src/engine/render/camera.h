@@ -17,12 +17,14 @@ class Camera : public Component {
     RectF viewport{0, 0, 1920, 1080};  // canvas units, (x, y) its bottom-left corner
     Color backgroundColor{0, 0, 0, 1};
     int depth = 0;  // cameras draw in ascending depth
+    Vec2 shake;     // world units added to the view's centre
 
     void awake() override;
     ~Camera() override;
 
     // Canvas units per world unit.
     float unitsToCanvas() const;
+    // The object's position plus the shake.
     Vec2 viewCentre() const;
     // The world rectangle in view, (x, y) its bottom-left corner.
     RectF viewRect() const;

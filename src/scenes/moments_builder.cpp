@@ -1,0 +1,110 @@
+#include "scenes/moments_builder.h"
+
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "presentation/card.h"
+#include "presentation/crash_effects.h"
+#include "presentation/moments.h"
+#include "presentation/scene_fade.h"
+#include "presentation/stun_stars.h"
+#include "scenes/ui_builder.h"
+
+namespace flagrunner {
+
+namespace {
+using ui::Place;
+
+constexpr engine::Color kFlash{1, 0.97f, 0.88f, 0.6f};
+constexpr engine::Color kLuckyGreen{0.45f, 1, 0.5f, 1};
+constexpr engine::Color kSpecialPink{1, 0.55f, 0.95f, 1};
+constexpr int kStarFrames = 4;
+
+// Fills its parent.
+void stretch(engine::GameObject& o) {
+    auto* rect = o.getComponent<engine::RectTransform>();
+    rect->setAnchors({0, 0}, {1, 1});
+    rect->sizeDelta = {0, 0};
+}
+
+Card& cardPanel(engine::World& w, engine::GameObject* parent, const std::string& name,
+                engine::Vec2 at, engine::Vec2 size) {
+    engine::Image& panel =
+        ui::panel(w, name, parent, Place{{0.5f, 0.5f}, {0.5f, 0.5f}, at, size}, ui::kPanel);
+    panel.raycastTarget = false;
+    Card& card = panel.gameObject().addComponent<Card>();
+    panel.gameObject().setActive(false);
+    return card;
+}
+
+engine::Text& line(engine::World& w, Card& card, const std::string& name, float y, float size,
+                   engine::Color colour, const std::string& content = "") {
+    return ui::text(w, name, &card.gameObject(),
+                    Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {600, size}}, content, size, colour);
+}
+
+Card& callout(engine::World& w, engine::GameObject* parent, const std::string& name,
+              const std::string& content, float y, engine::Color colour) {
+    engine::Text& t = ui::text(w, name, parent, Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {900, 96}},
+                               content, 88, colour);
+    t.effect = engine::TextEffect::Outline;
+    t.effectColor = {0.05f, 0.04f, 0.1f, 1};
+    t.effectDistance = 2;
+    Card& card = t.gameObject().addComponent<Card>();
+    t.gameObject().setActive(false);
+    return card;
+}
+
+}  // namespace
+
+void buildMoments(engine::World& w, engine::GameObject* overlay) {
+    engine::GameObject& moments = w.createObject("Moments");
+
+    if (engine::GameObject* camera = w.find("Main Camera")) camera->addComponent<ScreenShake>();
+    engine::Image& flash = ui::image(w, "CrashFlash", overlay, Place{}, "", kFlash);
+    flash.raycastTarget = false;
+    stretch(flash.gameObject());
+    flash.gameObject().addComponent<ScreenFlash>();
+    flash.gameObject().setActive(false);
+    moments.addComponent<CarFadeIn>();
+
+    auto& stars = moments.addComponent<StunStars>();
+    for (int k = 1; k <= kStarFrames; ++k)
+        stars.frames.push_back(ui::sprite(w, "Sprites/Stars_" + std::to_string(k)));
+
+    auto& round = moments.addComponent<RoundCard>();
+    round.card = &cardPanel(w, overlay, "RoundCard", {0, 300}, {560, 130});
+    round.text = &line(w, *round.card, "RoundCardText", 0, 72, ui::kYellow);
+
+    auto& flags = moments.addComponent<FlagCallouts>();
+    flags.lucky = &callout(w, overlay, "LuckyCallout", "LUCKY!", 230, kLuckyGreen);
+    flags.special = &callout(w, overlay, "SpecialCallout", "SPECIAL x2", 330, kSpecialPink);
+
+    auto& tally = moments.addComponent<FuelTally>();
+    tally.card = &cardPanel(w, overlay, "FuelTally", {0, -110}, {600, 210});
+    tally.title = &line(w, *tally.card, "FuelTallyTitle", 56, 40, ui::kCyan);
+    tally.fuel = &line(w, *tally.card, "FuelTallyFuel", 0, 44, ui::kWhite);
+    tally.points = &line(w, *tally.card, "FuelTallyPoints", -56, 44, ui::kYellow);
+    if (engine::GameObject* win = w.find("MsgWin")) tally.roundClearPanel = win;
+
+    auto& ready = moments.addComponent<ReadyCard>();
+    ready.card = &cardPanel(w, overlay, "ReadyCard", {0, 60}, {560, 210});
+    line(w, *ready.card, "ReadyText", 34, 80, ui::kYellow, "READY");
+    ready.carsLeft = &line(w, *ready.card, "ReadyCarsLeft", -50, 40, ui::kWhite);
+
+    auto& high = moments.addComponent<HighScoreMoment>();
+    if (engine::GameObject* label = w.find("HighScoreLabel"))
+        high.label = label->getComponent<engine::Text>();
+}
+
+void buildSceneFade(engine::World& w, engine::GameObject* canvas) {
+    engine::Image& fade = ui::image(w, "SceneFade", canvas, Place{}, "", {0, 0, 0, 1});
+    fade.raycastTarget = false;
+    stretch(fade.gameObject());
+    fade.gameObject().addComponent<SceneFade>();
+}
+
+}  // namespace flagrunner
