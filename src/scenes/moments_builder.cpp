@@ -6,10 +6,16 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "presentation/car_fade_in.h"
 #include "presentation/card.h"
-#include "presentation/crash_effects.h"
-#include "presentation/moments.h"
+#include "presentation/flag_callouts.h"
+#include "presentation/fuel_tally.h"
+#include "presentation/high_score_moment.h"
+#include "presentation/ready_card.h"
+#include "presentation/round_card.h"
 #include "presentation/scene_fade.h"
+#include "presentation/screen_flash.h"
+#include "presentation/screen_shake.h"
 #include "presentation/stun_stars.h"
 #include "scenes/ui_builder.h"
 
@@ -48,8 +54,8 @@ engine::Text& line(engine::World& w, Card& card, const std::string& name, float 
 
 Card& callout(engine::World& w, engine::GameObject* parent, const std::string& name,
               const std::string& content, float y, engine::Color colour) {
-    engine::Text& t = ui::text(w, name, parent, Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {900, 96}},
-                               content, 88, colour);
+    engine::Text& t = ui::text(
+        w, name, parent, Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {900, 96}}, content, 88, colour);
     t.effect = engine::TextEffect::Outline;
     t.effectColor = {0.05f, 0.04f, 0.1f, 1};
     t.effectDistance = 2;

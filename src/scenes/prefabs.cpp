@@ -10,7 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/sprite_renderer.h"
 #include "player/move.h"
-#include "presentation/crash_effects.h"
+#include "presentation/crash_burst.h"
 #include "presentation/pop_up_rise.h"
 #include "presentation/sprite_flipbook.h"
 

@@ -1,4 +1,4 @@
-#include "presentation/crash_effects.h"
+#include "presentation/crash_burst.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,56 +8,19 @@
 #include "engine/assets/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/ui/image.h"
-#include "player/move.h"
+#include "presentation/screen_flash.h"
+#include "presentation/screen_shake.h"
 
 namespace flagrunner {
 
 namespace {
-constexpr float kShakeTurnsPerSecond = 23;  // fast enough to read as a jolt, not a sway
-constexpr float kDebrisSpeed = 5.5f;        // cells a second at the start
-constexpr float kDebrisDrag = 3.2f;         // per second
-constexpr float kDebrisFadeFrom = 0.55f;    // seconds
+constexpr float kDebrisSpeed = 5.5f;      // cells a second at the start
+constexpr float kDebrisDrag = 3.2f;       // per second
+constexpr float kDebrisFadeFrom = 0.55f;  // seconds
 constexpr int kDebrisKinds = 4;
-constexpr int kDebrisOrder = 16;  // over the cars, under the score pop-ups' order
+constexpr int kDebrisOrder = 16;  // over the cars and the explosion
 }  // namespace
-
-void ScreenShake::awake() {
-    control = engine::refTo(this);
-}
-
-void ScreenShake::kick() {
-    left_ = kSeconds;
-}
-
-void ScreenShake::update() {
-    auto* camera = gameObject().getComponent<engine::Camera>();
-    if (!camera) return;
-    left_ = std::max(0.0f, left_ - world().time().unscaledDeltaTime);
-    if (left_ <= 0) {
-        camera->shake = {};
-        return;
-    }
-    phase_ += world().time().unscaledDeltaTime * kShakeTurnsPerSecond;
-    const float strength = kCells * (left_ / kSeconds) * (left_ / kSeconds);
-    const float a = phase_ * 2 * std::numbers::pi_v<float>;
-    camera->shake = {strength * std::sin(a), strength * std::cos(a * 1.37f)};
-}
-
-void ScreenFlash::awake() {
-    control = engine::refTo(this);
-}
-
-void ScreenFlash::kick() {
-    left_ = kFrames;
-    gameObject().setActive(true);
-}
-
-void ScreenFlash::update() {
-    if (left_ > 0 && --left_ == 0) gameObject().setActive(false);
-}
 
 void CrashBurst::start() {
     if (ScreenShake* shake = ScreenShake::control.get()) shake->kick();
@@ -95,19 +58,6 @@ void CrashBurst::update() {
         p.velocity = p.velocity * slow;
         p.renderer->color.a = fade;
     }
-}
-
-void CarFadeIn::update() {
-    Move* move = Move::control.get();
-    const engine::GameObject* car = move ? &move->gameObject() : nullptr;
-    if (car != car_) {
-        car_ = car;
-        age_ = 0;
-    }
-    if (!move || age_ >= kSeconds) return;
-    age_ += world().time().deltaTime;
-    if (auto* renderer = move->gameObject().getComponent<engine::SpriteRenderer>())
-        renderer->color.a = std::min(1.0f, age_ / kSeconds);
 }
 
 }  // namespace flagrunner

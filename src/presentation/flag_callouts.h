@@ -1,0 +1,22 @@
+#pragma once
+// FlagCallouts: LUCKY! and SPECIAL x2 when the car takes the lucky and the special flag.
+
+#include "engine/core/component.h"
+
+namespace flagrunner {
+
+class Card;
+
+class FlagCallouts : public engine::Component {
+  public:
+    static constexpr float kSeconds = 1.4f;
+    Card* lucky = nullptr;
+    Card* special = nullptr;
+    void update() override;
+
+  private:
+    int round_ = 0;
+    bool hadLucky_ = false, hadSpecial_ = false;
+};
+
+}  // namespace flagrunner
