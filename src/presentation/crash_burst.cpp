@@ -48,7 +48,8 @@ void CrashBurst::start() {
 void CrashBurst::update() {
     const float dt = world().time().deltaTime;
     age_ += dt;
-    const float fade = std::clamp(1 - (age_ - kDebrisFadeFrom) / (kLife - kDebrisFadeFrom), 0.f, 1.f);
+    const float fade =
+        std::clamp(1 - (age_ - kDebrisFadeFrom) / (kLife - kDebrisFadeFrom), 0.f, 1.f);
     const float slow = std::exp(-kDebrisDrag * dt);
     for (Piece& p : pieces_) {
         if (!p.object) continue;

@@ -11,10 +11,10 @@ namespace flagrunner {
 namespace {
 
 // The effects the round-start sound must not play over (the music is a bed under everything).
-constexpr const char* kEffects[] = {"roundClear",    "smokeScreen",    "normalFlagGet",
-                                    "specialFlagGet", "fuelBonus",      "challengingStageStart",
-                                    "extendSound",   "emptyFuel",      "carCrash",
-                                    "highScore",     "serviceSwitch"};
+constexpr const char* kEffects[] = {"roundClear",     "smokeScreen",  "normalFlagGet",
+                                    "specialFlagGet", "fuelBonus",    "challengingStageStart",
+                                    "extendSound",    "emptyFuel",    "carCrash",
+                                    "highScore",      "serviceSwitch"};
 
 bool effectPlaying() {
     const SoundManager* sounds = SoundManager::control.get();
