@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "engine/core/checksum.h"
+#include "engine/core/file_read.h"
 
 namespace flagrunner::replay {
 
@@ -17,6 +18,8 @@ constexpr char kMagic[8] = {'F', 'R', 'R', 'E', 'P', 'L', 'A', 'Y'};
 constexpr double kMinRate = 1, kMaxRate = 1000;
 constexpr std::size_t kMaxSceneName = 64;
 constexpr std::size_t kChecksumBytes = 4;
+// 256 MiB holds some 67 million frames, over 300 hours of play at 60 frames a second.
+constexpr std::size_t kMaxReplayBytes = std::size_t{256} << 20;
 
 // The unsigned integer as wide as T, so that T's bits are shifted out in the same order on
 // every machine.
@@ -179,15 +182,12 @@ bool writeReplayFile(const std::string& path, const ReplayData& data, std::strin
 }
 
 std::optional<ReplayData> readReplayFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open the replay file " + path;
+    std::string bytes, why;
+    if (!engine::readFileCapped(path, kMaxReplayBytes, bytes, why)) {
+        error = "cannot open the replay file " + why;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string why;
-    auto data = decodeReplay(text.str(), why);
+    auto data = decodeReplay(bytes, why);
     if (!data) error = path + ": " + why;
     return data;
 }

@@ -330,7 +330,7 @@ TEST(AdsConfig, TheShippedFileReadsAndBrokenOnesSayWhatIsWrong) {
         EXPECT_EQ(error.rfind(c.fault, 0), 0u) << "got: " << error;
     }
     EXPECT_FALSE(ads::readAdsConfig("/nonexistent/ads.cfg", error));
-    EXPECT_EQ(error.rfind("/nonexistent/ads.cfg: cannot be read", 0), 0u) << error;
+    EXPECT_EQ(error, "/nonexistent/ads.cfg: not found");
 }
 
 // A missing or broken file turns ads off with one clear line; the controller stays harmless.
@@ -341,7 +341,7 @@ TEST(AdsConfig, ABrokenOrMissingFileLeavesAdsOffAndTheGameRunning) {
         std::string fault;
     };
     for (const Case& c : {Case{fixtures + "/broken", "/Ads/ads.cfg: line 3: expected key=value"},
-                          Case{fixtures + "/absent", "/Ads/ads.cfg: cannot be read"}}) {
+                          Case{fixtures + "/absent", "/Ads/ads.cfg: not found"}}) {
         engine::World world;
         world.log().setPrintNothing();
         world.log().startCapture();

@@ -3,10 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -15,7 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uintmax_t kMaxFontFileBytes = 1 << 20;  // a BMFont text file is a few kilobytes
+constexpr std::size_t kMaxFontFileBytes = 1 << 20;  // a BMFont text file is a few kilobytes
+constexpr std::size_t kMaxPictureFileBytes = 16 << 20;
 
 std::string normalPath(std::string root) {
     std::error_code ec;
@@ -27,29 +29,29 @@ std::string normalPath(std::string root) {
 }
 
 bool isFile(const std::string& file) {
-    std::error_code ec;
-    return fs::is_regular_file(file, ec);
+    return engine::isRegularFile(file);
 }
 
-bool readText(const std::string& file, std::uintmax_t maxBytes, std::string& text,
-              std::string& error) {
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(file, ec);
-    if (ec) {
-        error = file + ": cannot read it (" + ec.message() + ")";
+// The size a PNG's header gives, read before anything is decoded; false for another format.
+bool pngSize(const std::string& bytes, long long& width, long long& height) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
+        bytes.compare(12, 4, "IHDR") != 0)
         return false;
-    }
-    if (size > maxBytes) {
-        error = file + ": too large (" + std::to_string(size) + " bytes)";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    text.assign(static_cast<std::size_t>(size), '\0');
-    if (!in.read(text.data(), static_cast<std::streamsize>(size))) {
-        error = file + ": cannot read it";
-        return false;
-    }
+    auto be32 = [&](std::size_t at) {
+        long long v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    width = be32(16);
+    height = be32(20);
     return true;
+}
+
+std::string overBudget(long long width, long long height) {
+    return std::to_string(width) + " x " + std::to_string(height) +
+           " pixels, more than the budget of " + std::to_string(Assets::kMaxPicturePixels) +
+           " pixels";
 }
 
 }  // namespace
@@ -90,9 +92,27 @@ std::unique_ptr<Texture> Assets::loadTexture(const std::string& path, const std:
         error = "missing picture '" + path + "': " + file + " not found";
         return nullptr;
     }
-    SDL_Surface* loaded = IMG_Load(file.c_str());
+    std::string bytes, why;
+    if (!readFileCapped(file, kMaxPictureFileBytes, bytes, why)) {
+        error = "broken picture '" + path + "': " + why;
+        return nullptr;
+    }
+    // The pixel budget is checked before decoding: a small file can hold a huge picture.
+    long long width = 0, height = 0;
+    if (pngSize(bytes, width, height) && width * height > kMaxPicturePixels) {
+        error = "broken picture '" + path + "': " + file + " is " + overBudget(width, height);
+        return nullptr;
+    }
+    SDL_Surface* loaded =
+        IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!loaded) {
         error = "broken picture '" + path + "': " + file + " (" + SDL_GetError() + ")";
+        return nullptr;
+    }
+    if (static_cast<long long>(loaded->w) * loaded->h > kMaxPicturePixels) {
+        error =
+            "broken picture '" + path + "': " + file + " is " + overBudget(loaded->w, loaded->h);
+        SDL_FreeSurface(loaded);
         return nullptr;
     }
     // One pixel layout everywhere: readers of the pixels and the renderer need not guess.
@@ -146,7 +166,7 @@ const Font* Assets::font(const std::string& path) {
         return nullptr;
     }
     std::string text, error;
-    if (!readText(file, kMaxFontFileBytes, text, error)) {
+    if (!readFileCapped(file, kMaxFontFileBytes, text, error)) {
         fail(key, "broken font '" + path + "': " + error);
         return nullptr;
     }

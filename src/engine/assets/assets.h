@@ -28,6 +28,8 @@ class Log;
 class Assets {
   public:
     static constexpr float kPixelsPerUnit = 32;
+    // The most pixels a picture may hold (the largest the game ships is about half a million).
+    static constexpr long long kMaxPicturePixels = 4LL << 20;
 
     explicit Assets(std::string root = FLAGRUNNER_SOURCE_ASSETS, Log* log = nullptr);
     ~Assets();

@@ -6,6 +6,8 @@
 #include <pugixml.hpp>
 #include <utility>
 
+#include "engine/core/file_read.h"
+
 namespace engine {
 namespace {
 
@@ -14,7 +16,6 @@ constexpr int kMaxImageSize = 1 << 16;
 // Tiled keeps flip and rotation flags in the top four bits of a gid.
 constexpr std::uint32_t kGidFlagBits = 0xF0000000u;
 constexpr int kMaxGid = static_cast<int>(~kGidFlagBits);
-constexpr std::size_t kReadChunk = 1 << 16;
 constexpr std::size_t kMaxQuoted = 48;
 
 // A byte as two lower-case hex digits.
@@ -359,35 +360,9 @@ TmxResult parseTmx(std::string_view xml, const std::string& pathForMessages) {
 
 TmxResult loadTmx(const std::string& path) {
     TmxResult result;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        result.error = path + ": not found";
-        return result;
-    }
-    // Read in pieces into the string itself: no large stack buffer (small browser stacks).
     std::string bytes;
-    bool failed = false;
-    while (true) {
-        const std::size_t had = bytes.size();
-        bytes.resize(had + kReadChunk);
-        const std::size_t n = std::fread(bytes.data() + had, 1, kReadChunk, file);
-        bytes.resize(had + n);
-        if (static_cast<std::int64_t>(bytes.size()) > kTmxMaxFileBytes) {
-            std::fclose(file);
-            result.error =
-                path + ": file is larger than " + std::to_string(kTmxMaxFileBytes >> 20) + " MiB";
-            return result;
-        }
-        if (n < kReadChunk) {
-            failed = std::ferror(file) != 0;
-            break;
-        }
-    }
-    std::fclose(file);
-    if (failed) {
-        result.error = path + ": cannot be read";
+    if (!readFileCapped(path, static_cast<std::size_t>(kTmxMaxFileBytes), bytes, result.error))
         return result;
-    }
     return parseTmx(bytes, path);
 }
 

@@ -3,9 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <fstream>
 #include <iterator>
 #include <vector>
+
+#include "engine/core/file_read.h"
 
 namespace engine {
 
@@ -24,14 +25,9 @@ constexpr std::uint64_t kNoGranule = ~std::uint64_t{0};  // no packet ends on th
 // Packet type 1, "vorbis", version, channels, rate, three bitrates, block sizes, framing bit.
 constexpr std::size_t kVorbisIdHeader = 30;
 
-bool readFile(const std::string& file, std::vector<char>& bytes) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
+constexpr std::size_t kMaxSoundFileBytes = 32 << 20;  // the longest piece of music is 2.4 MB
 
-SDL_RWops* memoryReader(const std::vector<char>& bytes) {
+SDL_RWops* memoryReader(const std::string& bytes) {
     return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
 }
 
@@ -49,7 +45,7 @@ struct ClipFormat {
 };
 
 // SDL reads the header and samples in the file's own format; that gives the exact length.
-std::optional<ClipFormat> readWavFormat(const std::vector<char>& bytes, std::string& error) {
+std::optional<ClipFormat> readWavFormat(const std::string& bytes, std::string& error) {
     SDL_AudioSpec spec{};
     Uint8* samples = nullptr;
     Uint32 sampleBytes = 0;
@@ -152,15 +148,15 @@ std::optional<OggVorbisInfo> readOggVorbisInfo(std::string_view bytes, std::stri
 std::unique_ptr<AudioClip> loadAudioClip(const std::string& path, const std::string& file,
                                          bool forDevice, std::string& error) {
     const std::string prefix = "audio: cannot load '" + path + "' from " + file + ": ";
-    std::vector<char> bytes;
-    if (!readFile(file, bytes)) {
-        error = prefix + "no such file or not readable";
+    std::string bytes, why;
+    if (!engine::readFileCapped(file, kMaxSoundFileBytes, bytes, why)) {
+        error = prefix + why.substr(file.size() + 2);  // the reason, without the file again
         return nullptr;
     }
+    why.clear();
 
     const std::string_view view(bytes.data(), bytes.size());
     const bool ogg = view.starts_with("OggS");
-    std::string why;
     std::optional<ClipFormat> format;
     if (!ogg) {
         format = readWavFormat(bytes, why);

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/file_read.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -86,7 +86,7 @@ std::string AudioSystem::fileFor(const std::string& path) const {
                       : settings_.assetsRoot + "/" + path + extension;
     };
     for (const char* extension : kExtensions)
-        if (std::string file = named(extension); std::ifstream(file, std::ios::binary)) return file;
+        if (std::string file = named(extension); isRegularFile(file)) return file;
     return named(kExtensions[0]);
 }
 

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #if !defined(_WIN32)
@@ -12,6 +11,7 @@
 #endif
 
 #include "engine/core/checksum.h"
+#include "engine/core/file_read.h"
 
 namespace engine {
 
@@ -25,13 +25,8 @@ std::string hex(std::uint32_t v) {
 }
 
 std::optional<std::string> readSmallFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text;
-    text.resize(Prefs::kMaxFileBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > Prefs::kMaxFileBytes) return std::nullopt;
+    std::string text, error;
+    if (!readFileCapped(path, Prefs::kMaxFileBytes, text, error)) return std::nullopt;
     return text;
 }
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <set>
 #include <sstream>
 
 #include "engine/assets/assets.h"
+#include "engine/core/file_read.h"
 #include "engine/core/world.h"
 
 namespace flagrunner::ads {
@@ -16,6 +16,7 @@ namespace flagrunner::ads {
 namespace {
 constexpr float kMaxLoadSeconds = 60;
 const char* const kConfigFile = "/Ads/ads.cfg";
+constexpr std::size_t kMaxConfigBytes = 64 << 10;  // a handful of key=value lines
 
 std::string_view trim(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\r");
@@ -87,14 +88,9 @@ std::optional<AdsConfig> parseAdsConfig(std::string_view text, const std::string
 }
 
 std::optional<AdsConfig> readAdsConfig(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read (" + std::strerror(errno) + ")";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseAdsConfig(text.str(), path, error);
+    std::string text;
+    if (!engine::readFileCapped(path, kMaxConfigBytes, text, error)) return std::nullopt;
+    return parseAdsConfig(text, path, error);
 }
 
 std::string adsConfigPath(const engine::World& world) {
