@@ -3,12 +3,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <type_traits>
 
 #include "engine/core/checksum.h"
 #include "engine/core/file_read.h"
+#include "engine/core/file_write.h"
 
 namespace flagrunner::replay {
 
@@ -81,7 +80,7 @@ bool rateOk(double r) {
 
 }  // namespace
 
-std::string encodeReplay(const ReplayData& d) {
+std::string encodeReplayHead(const ReplayData& d) {
     Writer w;
     w.bytes(kMagic, sizeof kMagic);
     w.number<std::uint32_t>(kReplayVersion);
@@ -94,18 +93,43 @@ std::string encodeReplay(const ReplayData& d) {
     w.number<std::int32_t>(d.storedHighScore.value_or(0));
     w.number<std::uint64_t>(d.clockReadings.size());
     for (std::int64_t t : d.clockReadings) w.number<std::int64_t>(t);
-    w.number<std::uint64_t>(d.frames.size());
-    for (const FrameControls& f : d.frames) {
-        w.number<std::uint16_t>(f.afterInput);
-        w.number<std::uint16_t>(f.atFrameEnd);
+    return std::move(w.text());
+}
+
+std::string encodeFrameCount(std::uint64_t frames) {
+    Writer w;
+    w.number<std::uint64_t>(frames);
+    return std::move(w.text());
+}
+
+void appendFrame(std::string& out, const FrameControls& f) {
+    for (std::uint16_t v : {f.afterInput, f.atFrameEnd}) {
+        out.push_back(static_cast<char>(v & 0xff));
+        out.push_back(static_cast<char>(v >> 8));
     }
-    w.number<std::int32_t>(d.ending.score);
-    w.number<std::int32_t>(d.ending.high);
-    w.number<std::int32_t>(d.ending.round);
-    w.number<std::int32_t>(d.ending.lives);
-    w.number<std::int64_t>(d.ending.frames);
-    w.number<std::uint32_t>(engine::fnv1a(w.text()));
-    return w.text();
+}
+
+std::string encodeReplayEnding(const GameSummary& ending) {
+    Writer w;
+    w.number<std::int32_t>(ending.score);
+    w.number<std::int32_t>(ending.high);
+    w.number<std::int32_t>(ending.round);
+    w.number<std::int32_t>(ending.lives);
+    w.number<std::int64_t>(ending.frames);
+    return std::move(w.text());
+}
+
+std::string encodeChecksum(std::uint32_t sum) {
+    Writer w;
+    w.number<std::uint32_t>(sum);
+    return std::move(w.text());
+}
+
+std::string encodeReplay(const ReplayData& d) {
+    std::string out = encodeReplayHead(d) + encodeFrameCount(d.frames.size());
+    for (const FrameControls& f : d.frames) appendFrame(out, f);
+    out += encodeReplayEnding(d.ending);
+    return out + encodeChecksum(engine::fnv1a(out));
 }
 
 std::optional<ReplayData> decodeReplay(const std::string& bytes, std::string& error) {
@@ -170,15 +194,7 @@ std::optional<ReplayData> decodeReplay(const std::string& bytes, std::string& er
 }
 
 bool writeReplayFile(const std::string& path, const ReplayData& data, std::string& error) {
-    const std::string bytes = encodeReplay(data);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        error = "cannot write the replay file " + path;
-        return false;
-    }
-    return true;
+    return engine::writeWholeFile(path, encodeReplay(data), error);
 }
 
 std::optional<ReplayData> readReplayFile(const std::string& path, std::string& error) {

@@ -36,6 +36,13 @@ struct ReplayData {
 };
 
 std::string encodeReplay(const ReplayData& data);
+// The pieces of the file in their order, for a writer that streams the frames: the head (up
+// to and with the clock readings), the frame count, each frame, the ending, the checksum.
+std::string encodeReplayHead(const ReplayData& data);
+std::string encodeFrameCount(std::uint64_t frames);
+void appendFrame(std::string& out, const FrameControls& frame);
+std::string encodeReplayEnding(const GameSummary& ending);
+std::string encodeChecksum(std::uint32_t sum);
 // nullopt with `error` set when the bytes are not a whole, intact replay of this version.
 std::optional<ReplayData> decodeReplay(const std::string& bytes, std::string& error);
 

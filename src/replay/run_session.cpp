@@ -29,6 +29,10 @@ bool RunSession::prepare(engine::AppOptions& options, const RunOptions& run, std
         }
     }
     options_ = options;
+    if (isRecording()) {
+        recorder_ = std::make_unique<ReplayRecorder>();
+        if (!recorder_->open(run.recordPath, error)) return false;
+    }
     return true;
 }
 
@@ -76,17 +80,18 @@ void RunSession::afterInput(engine::World& world) {
     const bool inGame = world.activeScene() == "Game";
     if (isRecording()) {
         // Leaving the play scene shows only now, once the switch at the last frame's end is done.
-        if (previousFrameInGame_ && !inGame && !recording_.frames.empty())
-            recording_.frames.back().atFrameEnd |= kLeavesGame;
-        recording_.frames.push_back({readControls(world), 0});
+        if (FrameControls* last = recorder_->currentFrame();
+            last && previousFrameInGame_ && !inGame)
+            last->atFrameEnd |= kLeavesGame;
+        recorder_->beginFrame(readControls(world));
     }
     if (replay_ && frame_ < replay_->frames.size())
         applyControls(world, replay_->frames[frame_].afterInput);
 }
 
 void RunSession::atFrameEnd(engine::World& world) {
-    if (isRecording() && !recording_.frames.empty())
-        recording_.frames.back().atFrameEnd = readControls(world);
+    if (FrameControls* frame = isRecording() ? recorder_->currentFrame() : nullptr)
+        frame->atFrameEnd = readControls(world);
     if (replay_ && frame_ < replay_->frames.size())
         applyControls(world, replay_->frames[frame_].atFrameEnd);
     ++frame_;
@@ -108,8 +113,7 @@ bool RunSession::finish(std::int64_t frames, std::string& error) {
     if (scratch_) scratch_->restore();
     const GameSummary ended = summary(frames);
     if (isRecording()) {
-        recording_.ending = ended;
-        if (!writeReplayFile(run_.recordPath, recording_, error)) return false;
+        if (!recorder_->finish(recording_, ended, error)) return false;
     }
     if (replay_) {
         if (!(ended == replay_->ending)) {

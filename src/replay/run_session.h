@@ -17,6 +17,7 @@
 #include "engine/app/command_line.h"
 #include "replay/game_summary.h"
 #include "replay/replay_file.h"
+#include "replay/replay_recorder.h"
 #include "replay/run_options.h"
 
 namespace engine {
@@ -53,7 +54,8 @@ class RunSession {
     engine::AppOptions options_;
     RunOptions run_;
     std::optional<ReplayData> replay_;  // playing back
-    ReplayData recording_;              // recording
+    ReplayData recording_;              // recording: the head (rates, scene, clock readings)
+    std::unique_ptr<ReplayRecorder> recorder_;  // and the frames
     std::size_t frame_ = 0;
     std::size_t nextReading_ = 0;
     std::size_t readingsPastEnd_ = 0;

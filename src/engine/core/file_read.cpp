@@ -31,9 +31,9 @@ bool readFileCapped(const std::string& path, std::size_t maxBytes, std::string& 
     // Non-blocking, so that a FIFO cannot hold the open; it is refused just below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        error = path + (errno == ENOENT ? ": not found"
-                                        : ": cannot be read (" + std::string(std::strerror(errno)) +
-                                              ")");
+        error = path + (errno == ENOENT
+                            ? ": not found"
+                            : ": cannot be read (" + std::string(std::strerror(errno)) + ")");
         return false;
     }
     FileCloser closer{fd};

@@ -3,11 +3,38 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <string>
+
+#include "engine/core/file_write.h"
 
 namespace engine {
+
+namespace {
+
+// An SDL stream that appends what is written to a string: the picture is encoded in memory
+// and written by FileWriter, which checks every write.
+std::size_t appendToString(SDL_RWops* rw, const void* p, std::size_t size, std::size_t n) {
+    static_cast<std::string*>(rw->hidden.unknown.data1)
+        ->append(static_cast<const char*>(p), size * n);
+    return n;
+}
+
+bool encodePng(SDL_Surface* shot, std::string& png) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return false;
+    rw->hidden.unknown.data1 = &png;
+    rw->write = appendToString;
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    rw->read = [](SDL_RWops*, void*, std::size_t, std::size_t) -> std::size_t { return 0; };
+    rw->close = [](SDL_RWops* self) {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return IMG_SavePNG_RW(shot, rw, 1) == 0;
+}
+
+}  // namespace
 
 bool captureToPng(SDL_Renderer* renderer, const std::string& path, std::string& error) {
     int w = 0, h = 0;
@@ -24,22 +51,17 @@ bool captureToPng(SDL_Renderer* renderer, const std::string& path, std::string& 
     bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
                                    shot->pitch) == 0;
     if (!ok) error = "screen capture to " + path + ": cannot read pixels (" + SDL_GetError() + ")";
-    const std::string temporary = path + ".part";
-    if (ok && IMG_SavePNG(shot, temporary.c_str()) != 0) {
+    std::string png;
+    if (ok && !encodePng(shot, png)) {
         ok = false;
-        error = "screen capture to " + path + ": cannot write " + temporary + " (" +
-                SDL_GetError() + ")";
+        error = "screen capture to " + path + ": cannot encode it (" + SDL_GetError() + ")";
     }
     SDL_FreeSurface(shot);
-    if (ok) {
-        std::error_code ec;
-        std::filesystem::rename(temporary, path, ec);
-        if (ec) {
-            ok = false;
-            error = "screen capture to " + path + ": " + ec.message();
-        }
+    std::string why;
+    if (ok && !writeWholeFile(path, png, why)) {
+        ok = false;
+        error = "screen capture to " + path + ": " + why;
     }
-    if (!ok) std::remove(temporary.c_str());
     return ok;
 }
 
