@@ -49,8 +49,7 @@ void ReplayRecorder::beginFrame(std::uint16_t afterInput) {
     hasCurrent_ = true;
 }
 
-bool ReplayRecorder::finish(const ReplayData& head, const GameSummary& ending,
-                            std::string& error) {
+bool ReplayRecorder::finish(const ReplayData& head, const GameSummary& ending, std::string& error) {
     if (!spool_) {
         error = "cannot write " + path_ + " (not recording)";
         return false;
@@ -77,7 +76,8 @@ bool ReplayRecorder::finish(const ReplayData& head, const GameSummary& ending,
     std::vector<char> piece(kSpillBytes);
     std::uint64_t left = frames_ * 2 * sizeof(std::uint16_t);
     while (left > 0) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, piece.size()));
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(left, piece.size()));
         if (std::fread(piece.data(), 1, want, spool_) != want) {
             out.abandon();
             error = "cannot write " + path_ + " (the scratch file for its frames failed)";

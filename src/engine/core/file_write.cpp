@@ -37,8 +37,10 @@ bool FileWriter::flush() {
     while (done < buffer_.size() && error_.empty()) {
         const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) error_ = "cannot write " + path_ + " (" + std::strerror(errno) + ")";
-        else done += static_cast<std::size_t>(n);
+        if (n <= 0)
+            error_ = "cannot write " + path_ + " (" + std::strerror(errno) + ")";
+        else
+            done += static_cast<std::size_t>(n);
     }
     buffer_.clear();
     return error_.empty();
