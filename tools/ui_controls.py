@@ -117,7 +117,8 @@ def joystick_knob():
     ball = shape(size, size, disc(c, c, c - 2))
     paint(img, ball.shifted(0, 1).outline(1).minus(ball.outline(1)), rgba(P.INK, 120))
     paint(img, ball.outline(1), P.INK)
-    stops = [(255, 168, 168), (255, 96, 100), P.RED, (178, 24, 48), P.RED_DARK]
+    # The player's blue, never the red cars' red.
+    stops = [P.CYAN_LIGHT, P.CYAN, P.BLUE, P.BLUE_DARK, P.NAVY]
     paint(img, ball, sphere_shade(c, c, c - 2, stops))
     paint(img, shape(size, size, disc(c - 8, c - 9, 4)), P.WHITE)
     paint(img, shape(size, size, disc(c - 2, c - 12, 1.6)), P.WHITE)

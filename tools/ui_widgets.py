@@ -97,7 +97,7 @@ def _band(size, top, bottom):
 
 
 def panel():
-    img, inner = _rounded_frame(24, 6, P.INK, P.NAVY_LIGHT, P.NAVY_MID, rgba(P.NIGHT, 236))
+    img, inner = _rounded_frame(24, 6, P.INK, P.NAVY_LIGHT, P.NAVY_MID, rgba(P.NIGHT, 255))
     paint(img, inner.top_edge(1), rgba(P.NAVY_MID, 255))
     return upscale(img, ART_SCALE)
 

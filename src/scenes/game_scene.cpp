@@ -337,6 +337,8 @@ void buildMenu(engine::World& w, engine::GameObject* canvas, UI& input, Settings
     };
     labelled("ResumeButton", "RESUME", 160).onClick.add([&input] { input.closeSettingMenu(); });
     labelled("ExitButton", "EXIT", 40).onClick.add([&settings] { settings.exit(); });
+    addClickSounds(open.gameObject());
+    addClickSounds(menu);
     menu.setActive(false);
 }
 
@@ -403,10 +405,13 @@ void buildGameScene(engine::World& w) {
     buildControls(w, canvas, input);
     input.MsgWin = &messagePanel(w, canvas, "MsgWin", "ROUND CLEAR!", ui::kYellow);
     input.MsgGameOver = &messagePanel(w, canvas, "MsgGameOver", "GAME OVER", ui::kRed);
+    addGameOverScores(w, *input.MsgGameOver);
     input.MsgChalleng = &challengeBanner(w, canvas);
     // The moments' cards lie over the maze view, under the menu.
-    buildMoments(w, &ui::node(w, "MazeOverlay", canvas,
-                              Place{{0, 0.5f}, {0, 0.5f}, {}, {kMazeViewWidth, 1080}}));
+    buildMoments(w,
+                 &ui::node(w, "MazeOverlay", canvas,
+                           Place{{0, 0.5f}, {0, 0.5f}, {}, {kMazeViewWidth, 1080}}),
+                 input.MsgWin);
     buildMenu(w, canvas, input, settings);
     inputObject.addComponent<KeyboardControls>();
     buildSceneFade(w, canvas);

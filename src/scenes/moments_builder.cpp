@@ -3,21 +3,26 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "presentation/car_fade_in.h"
 #include "presentation/card.h"
 #include "presentation/flag_callouts.h"
 #include "presentation/fuel_tally.h"
+#include "presentation/game_over_scores.h"
 #include "presentation/high_score_moment.h"
 #include "presentation/ready_card.h"
 #include "presentation/round_card.h"
 #include "presentation/scene_fade.h"
 #include "presentation/screen_flash.h"
 #include "presentation/screen_shake.h"
+#include "presentation/sound_manager.h"
 #include "presentation/stun_stars.h"
 #include "scenes/ui_builder.h"
+#include "shell/demo_label.h"
 
 namespace flagrunner {
 
@@ -28,6 +33,7 @@ constexpr engine::Color kFlash{1, 0.97f, 0.88f, 0.6f};
 constexpr engine::Color kLuckyGreen{0.45f, 1, 0.5f, 1};
 constexpr engine::Color kSpecialPink{1, 0.55f, 0.95f, 1};
 constexpr int kStarFrames = 4;
+constexpr float kGameOverHeight = 320;
 
 // Fills its parent.
 void stretch(engine::GameObject& o) {
@@ -66,7 +72,8 @@ Card& callout(engine::World& w, engine::GameObject* parent, const std::string& n
 
 }  // namespace
 
-void buildMoments(engine::World& w, engine::GameObject* overlay) {
+void buildMoments(engine::World& w, engine::GameObject* overlay,
+                  engine::GameObject* roundClearPanel) {
     engine::GameObject& moments = w.createObject("Moments");
 
     if (engine::GameObject* camera = w.find("Main Camera")) camera->addComponent<ScreenShake>();
@@ -94,16 +101,49 @@ void buildMoments(engine::World& w, engine::GameObject* overlay) {
     tally.title = &line(w, *tally.card, "FuelTallyTitle", 56, 40, ui::kCyan);
     tally.fuel = &line(w, *tally.card, "FuelTallyFuel", 0, 44, ui::kWhite);
     tally.points = &line(w, *tally.card, "FuelTallyPoints", -56, 44, ui::kYellow);
-    if (engine::GameObject* win = w.find("MsgWin")) tally.roundClearPanel = win;
+    tally.roundClearPanel = roundClearPanel;
 
     auto& ready = moments.addComponent<ReadyCard>();
     ready.card = &cardPanel(w, overlay, "ReadyCard", {0, 60}, {560, 210});
     line(w, *ready.card, "ReadyText", 34, 80, ui::kYellow, "READY");
     ready.carsLeft = &line(w, *ready.card, "ReadyCarsLeft", -50, 40, ui::kWhite);
 
+    engine::Text& demo =
+        ui::text(w, "DemoLabel", overlay, Place{{0.5f, 1}, {0.5f, 1}, {0, -36}, {900, 56}},
+                 "DEMO - TAP TO PLAY", 48, ui::kYellow);
+    demo.effect = engine::TextEffect::Outline;
+    demo.effectColor = {0.05f, 0.04f, 0.1f, 1};
+    demo.effectDistance = 2;
+    demo.gameObject().setActive(false);
+    moments.addComponent<DemoLabel>().label = &demo.gameObject();
+
     auto& high = moments.addComponent<HighScoreMoment>();
     if (engine::GameObject* label = w.find("HighScoreLabel"))
         high.label = label->getComponent<engine::Text>();
+}
+
+void addGameOverScores(engine::World& w, engine::GameObject& panel) {
+    auto* rect = panel.getComponent<engine::RectTransform>();
+    rect->setSize({rect->size().x, kGameOverHeight});
+    for (engine::GameObject* title : panel.children())  // the panel's own line, GAME OVER
+        title->getComponent<engine::RectTransform>()->anchoredPosition = {0, 70};
+    auto& scores = panel.addComponent<GameOverScores>();
+    auto row = [&](const char* name, float y, engine::Color colour) {
+        return &ui::text(w, name, &panel, Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {700, 44}}, "",
+                         44, colour);
+    };
+    scores.score = row("GameOverScore", -20, ui::kWhite);
+    scores.highScore = row("GameOverHighScore", -84, ui::kCyan);
+}
+
+void addClickSounds(engine::GameObject& root) {
+    if (auto* button = root.getComponent<engine::Button>())
+        button->onClick.add([] { SoundManager::play("serviceSwitch"); });
+    if (auto* toggle = root.getComponent<engine::Toggle>())
+        toggle->onValueChanged.add([](bool on) {
+            if (on) SoundManager::play("serviceSwitch");
+        });
+    for (engine::GameObject* child : root.children()) addClickSounds(*child);
 }
 
 void buildSceneFade(engine::World& w, engine::GameObject* canvas) {

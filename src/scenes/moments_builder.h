@@ -11,8 +11,16 @@ class World;
 namespace flagrunner {
 
 // Builds the cards in `mazeOverlay`, a node covering the maze view, and the rest in the world.
-// Call after the HUD (its HI-SCORE label flashes) and the camera exist.
-void buildMoments(engine::World& w, engine::GameObject* mazeOverlay);
+// Call after the HUD (its HI-SCORE label flashes) and the camera exist; the fuel tally tells the
+// round clear's count (`roundClearPanel` shown) from the lucky flag's.
+void buildMoments(engine::World& w, engine::GameObject* mazeOverlay,
+                  engine::GameObject* roundClearPanel);
+
+// Makes room on the game-over panel for the final score and the high score, and shows them.
+void addGameOverScores(engine::World& w, engine::GameObject& panel);
+
+// The click of the service switch on every button under `root` and on every toggle turned on.
+void addClickSounds(engine::GameObject& root);
 
 // A full-canvas black image that fades the scene in; build it last so that it covers all.
 void buildSceneFade(engine::World& w, engine::GameObject* canvas);

@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "flow/settings.h"
+#include "scenes/moments_builder.h"
 #include "scenes/ui_builder.h"
 #include "shell/ad_control.h"
 #include "shell/attract_mode.h"
@@ -77,6 +78,11 @@ void buildStart(engine::World& w) {
     ui::text(w, "StartLabel", &buttonImage.gameObject(),
              Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {520, 64}}, "START", 64, ui::kWhite);
     button.onClick.add([&start] { start.StartGame(); });
+    engine::GameObject& click = w.createObject("ServiceSwitch");
+    auto& clickSound = click.addComponent<engine::AudioSource>();
+    if (auto* audio = w.service<engine::AudioSystem>())
+        clickSound.clip = audio->clip("Sounds/serviceSwitch");
+    button.onClick.add([&clickSound] { clickSound.play(); });
 
     engine::Image& bar = ui::image(w, "StatusBar", canvas,
                                    Place{{0.5f, 0}, {0.5f, 0.5f}, {0, 90}, {kBarWidth + 24, 48}},
@@ -89,6 +95,7 @@ void buildStart(engine::World& w) {
                   Place{{0, 0.5f}, {0, 0.5f}, {12, 0}, {0, 24}}, "UI/ProgressFill", ui::kYellow);
     start.StatusPrecess = &fill.gameObject();
     bar.gameObject().setActive(false);
+    buildSceneFade(w, canvas);
 }
 }  // namespace
 

@@ -23,7 +23,7 @@ inline constexpr engine::Color kWhite{1, 1, 1, 1};
 inline constexpr engine::Color kYellow{1, 0.92156863f, 0.015686275f, 1};
 inline constexpr engine::Color kCyan{0.45f, 0.9f, 1, 1};
 inline constexpr engine::Color kRed{1, 0.25f, 0.2f, 1};
-inline constexpr engine::Color kPanel{0.07f, 0.08f, 0.16f, 0.94f};
+inline constexpr engine::Color kPanel{0.07f, 0.08f, 0.16f, 1};  // opaque: play never shows through
 
 struct Place {
     engine::Vec2 anchor{0.5f, 0.5f};

@@ -102,8 +102,13 @@ const Shot kShots[] = {
          if (f == 700 && flagrunner::UI::control) flagrunner::UI::control->openSettingMenu();
          return f == 702;
      }},
-    {"gameover", "ShotGame", 1, 1, true, 0,
-     after([](engine::World& w) { return shown(w, "MsgGameOver"); }, 30)},
+    {"gameover", "ShotGame", 2, 1, true, 0,
+     [](engine::World& w, int f, int& at) {
+         // The last car runs into the lead red car after a minute of play.
+         if (f == 3600 && settings() && w.find("RedCar1")) settings()->die(w.find("RedCar1"));
+         if (at < 0 && shown(w, "MsgGameOver")) at = f;
+         return at >= 0 && f == at + 30;
+     }},
     // Mid-chase: several red cars close behind, smoke laid, a pop-up, a real score.
     {"chase", "ShotGame", 5, 3, true, 0,
      after(

@@ -1,0 +1,16 @@
+#include "shell/demo_label.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "shell/demo_session.h"
+
+namespace flagrunner {
+
+void DemoLabel::update() {
+    if (!label) return;
+    age_ += world().time().unscaledDeltaTime;
+    const bool demo = world().find(DemoSession::kObjectName) != nullptr;
+    label->setActive(demo && static_cast<int>(age_ / kBlinkSeconds) % 4 != 3);
+}
+
+}  // namespace flagrunner
