@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "autopilot/player_buttons.h"
 #include "controls/ui.h"
@@ -14,20 +15,24 @@
 namespace flagrunner {
 
 namespace {
-using autopilot::FlagKind;
-
 constexpr int kMaxHunters = 5;
 constexpr int kMaxRocks = 9;
-constexpr int kNormalFlags = 8;
 constexpr float kStepTolerance = 1e-4f;  // keeps 1 / 0.1 at ten steps, not eleven
 
 // Object names the game gives (looked up by name, so no list is built per frame).
 struct Names {
-    std::string hunters[kMaxHunters], rocks[kMaxRocks], flags[kNormalFlags];
+    struct Flag {
+        std::string name;
+        FlagEffect effect;
+    };
+    std::string hunters[kMaxHunters], rocks[kMaxRocks];
+    std::vector<Flag> flags;  // in the table's order
     Names() {
         for (int i = 0; i < kMaxHunters; ++i) hunters[i] = "RedCar" + std::to_string(i + 1);
         for (int i = 0; i < kMaxRocks; ++i) rocks[i] = "Rock" + std::to_string(i);
-        for (int i = 0; i < kNormalFlags; ++i) flags[i] = "Flag" + std::to_string(i + 1);
+        for (const FlagKind& kind : kFlagKinds)
+            for (int n = 1; n <= kind.perRound; ++n)
+                flags.push_back({flagName(kind, n), kind.effect});
     }
 };
 const Names& names() {
@@ -79,13 +84,9 @@ void Autopilot::readSituation(const Settings& settings, const Move& car) {
     for (const std::string& name : names().rocks)
         if (const engine::GameObject* o = w.find(name)) s.rocks.push(o->position().xy());
     s.flags.clear();
-    for (const std::string& name : names().flags)
-        if (const engine::GameObject* o = w.find(name))
-            s.flags.push({o->position().xy(), FlagKind::Normal});
-    if (const engine::GameObject* o = w.find("FlagS"))
-        s.flags.push({o->position().xy(), FlagKind::Special});
-    if (const engine::GameObject* o = w.find("FlagL"))
-        s.flags.push({o->position().xy(), FlagKind::Lucky});
+    for (const Names::Flag& flag : names().flags)
+        if (const engine::GameObject* o = w.find(flag.name))
+            s.flags.push({o->position().xy(), flag.effect});
 }
 
 void Autopilot::press(UI& ui, int direction) {

@@ -122,9 +122,9 @@ int RoutePlanner::bestFlagDirection(const MazeGrid& grid, const Situation& s, in
         if (c == MazeGrid::kNone) continue;
         const int k = reach_[static_cast<std::size_t>(c)];
         if (k <= 0) continue;  // out of reach, or taken on arrival anyway
-        const float bonus = f.kind == FlagKind::Special ? kSpecialFlagBonus
-                            : f.kind == FlagKind::Lucky ? kLuckyFlagBonus
-                                                        : 0;
+        const float bonus = f.effect == FlagEffect::DoublesScores ? kDoublingFlagBonus
+                            : f.effect == FlagEffect::FuelBonus   ? kFuelFlagBonus
+                                                                  : 0;
         const int first = firstStep_[static_cast<std::size_t>(c)];
         const float turnBack = ahead >= 0 && first == reverseOf(ahead) ? kTurnBackCost : 0;
         const float score = static_cast<float>(k) - bonus + turnBack;

@@ -19,8 +19,8 @@ namespace flagrunner::autopilot {
 class RoutePlanner {
   public:
     static constexpr float kSafetyMargin = 1.6f;       // cells the car must keep ahead of a hunter
-    static constexpr float kSpecialFlagBonus = 4;      // the special flag doubles all later flags
-    static constexpr float kLuckyFlagBonus = 1;        // the lucky flag pays the fuel left
+    static constexpr float kDoublingFlagBonus = 4;     // a flag that doubles all later flags
+    static constexpr float kFuelFlagBonus = 1;         // a flag that pays the fuel left
     static constexpr int kSmokeRange = 3;              // a hunter this close behind gets smoke
     static constexpr float kSmokeFuelReserve = 12.5f;  // a smoke screen costs 12
     static constexpr float kTurnBackCost = 0.5f;       // cells: of two equal flags, the one ahead

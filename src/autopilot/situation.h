@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "engine/core/math.h"
+#include "flow/flag_kinds.h"
 
 namespace flagrunner::autopilot {
 
@@ -20,11 +21,9 @@ struct Hunter {
     bool parked = false;   // standing still for good (a challenging stage with fuel left)
 };
 
-enum class FlagKind { Normal, Special, Lucky };
-
 struct FlagSpot {
     Vec2 position;
-    FlagKind kind = FlagKind::Normal;
+    FlagEffect effect = FlagEffect::None;  // what taking it does, from its kind
 };
 
 // Fixed-size lists: the game has at most five hunters, nine rocks and ten flags.

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/tilemap.h"
+#include "flow/flag_kinds.h"
 
 namespace flagrunner {
 
@@ -16,7 +17,7 @@ class readTilemap : public engine::Component {
     engine::BoundsInt Bounds;
     std::vector<const engine::Tile*> TileArray;
     engine::Ref<engine::Tilemap> tilemap;
-    std::string Flag = "Prefabs/Flag";
+    std::string Flag = kNormalFlag.templ;
     std::vector<engine::Vec3> AllPositionsList;
 
     void start() override;

@@ -17,6 +17,8 @@ namespace flagrunner {
 
 using engine::Vec3;
 
+struct FlagKind;
+
 class Settings : public engine::Component {
   public:
     static inline engine::Ref<Settings> control;
@@ -48,7 +50,10 @@ class Settings : public engine::Component {
     // Radar markers.
     std::array<engine::Ref<engine::GameObject>, 8> map;  // map1 .. map8
     engine::Ref<engine::GameObject> mapS, mapL, mapCar;
-    std::array<engine::Ref<engine::GameObject>, 5> mapRedCar;  // mapRedCar1 .. mapRedCar5
+    std::array<engine::Ref<engine::GameObject>, 5> mapRedCar;       // mapRedCar1 .. mapRedCar5
+    std::vector<engine::Ref<engine::GameObject>> otherFlagMarkers;  // kinds with no field above
+    // Where the radar marker of a kind's flag `number` (1-based) is kept.
+    engine::Ref<engine::GameObject>& flagMarker(const FlagKind& kind, int number);
     // Spare-car icons; the first six are used.
     std::vector<engine::Ref<engine::GameObject>> CarLivesImages;
 
@@ -109,7 +114,6 @@ class Settings : public engine::Component {
     void writeRoundText();
     void clearPressFlags();
     void countOneFuelUnit();
-    int flagsLeft() const;
     void beginRoundClear();
     bool handOverClearedRound();
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/world.h"
+#include "flow/flag_kinds.h"
 #include "flow/maze_cells.h"
 #include "flow/settings.h"
 
@@ -12,8 +13,6 @@ namespace {
 constexpr Vec3 kLevelPosition{0.5f, 0.5f, 0};
 constexpr Vec3 kPlayerStart{0, -22, 0};
 constexpr Vec3 kCameraStart{0, -22, -10};
-constexpr int kNormalFlags = 8;
-constexpr int kFlagsPerRound = 10;
 
 struct RedCarStart {
     const char* name;
@@ -148,22 +147,21 @@ void Settings::setFlags() {
             if (eligible) AllPositionsList.push_back({x, y, 0});
         }
     }
-    auto place = [this](const char* templ, const std::string& name) {
+    auto place = [this](const FlagKind& kind, int number) {
         // Never draw from an empty list: a maze with too few free cells gets fewer flags.
         if (AllPositionsList.empty()) return;
         const int index = world().random().range(0, static_cast<int>(AllPositionsList.size()));
         const Vec3 at = AllPositionsList[static_cast<std::size_t>(index)];
-        if (engine::GameObject* flag = world().instantiate(templ, at, gameObject().rotation()))
-            flag->name = name;
+        if (engine::GameObject* flag = world().instantiate(kind.templ, at, gameObject().rotation()))
+            flag->name = flagName(kind, number);
         AllPositionsList.erase(AllPositionsList.begin() + index);
     };
-    for (int n = 1; n <= kNormalFlags; ++n) {
-        if (AllPositionsList.empty()) continue;
-        seedFromClock();
-        place("Prefabs/Flag", "Flag" + std::to_string(n));
-    }
-    place("Prefabs/FlagL", "FlagL");  // the generator goes on from the last seed
-    place("Prefabs/FlagS", "FlagS");
+    // Kinds that do not reseed go on from the last seed.
+    for (const FlagKind& kind : kFlagKinds)
+        for (int n = 1; n <= kind.perRound; ++n) {
+            if (kind.reseedsEachDraw && !AllPositionsList.empty()) seedFromClock();
+            place(kind, n);
+        }
 }
 
 void Settings::layOutRound() {

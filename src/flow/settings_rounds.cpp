@@ -2,8 +2,8 @@
 #include "controls/ui.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
+#include "flow/flag_kinds.h"
 #include "flow/settings.h"
-#include "player/move.h"
 #include "presentation/sound_manager.h"
 #include "shell/ad_control.h"
 
@@ -68,7 +68,7 @@ engine::Routine Settings::reset() {
 
 engine::Routine Settings::resetBonus() {
     co_await engine::WaitForSeconds{kCrashPause};
-    if (flagsLeft() == 0) {
+    if (flagsLeft(world()) == 0) {
         cleanObjects();
         handOverClearedRound();
         co_return;
@@ -92,7 +92,7 @@ bool Settings::handOverClearedRound() {
     // A car that took the last flag just before (or in the same step as) its crash cleared the
     // round: the crash pause is over, and the round clear advances it, once. The car destroyed
     // in the pickup's own frame never got to report it, so it is raised here in any case.
-    if (flagsLeft() != 0) return false;
+    if (flagsLeft(world()) != 0) return false;
     crashPending_ = false;
     startLevelCompleted = true;
     return true;
@@ -115,9 +115,8 @@ void Settings::cleanObjects() {
 }
 
 void Settings::cleanFlags() {
-    for (engine::GameObject* o : world().findAllWithTag("Flag")) world().destroy(o);
-    world().destroy(world().findWithTag("FlagL"));
-    world().destroy(world().findWithTag("FlagS"));
+    for (const FlagKind& kind : kFlagKinds)
+        for (engine::GameObject* o : world().findAllWithTag(kind.tag)) world().destroy(o);
 }
 
 void Settings::resetMaps() {
@@ -127,13 +126,16 @@ void Settings::resetMaps() {
     for (auto& m : map) show(m);
     show(mapS);
     show(mapL);
+    for (auto& m : otherFlagMarkers) show(m);
     show(mapCar);
     for (auto& m : mapRedCar) show(m);
 }
 
-int Settings::flagsLeft() const {
-    return static_cast<int>(world().findAllWithTag("Flag").size()) +
-           (world().findWithTag("FlagS") ? 1 : 0) + (world().findWithTag("FlagL") ? 1 : 0);
+engine::Ref<engine::GameObject>& Settings::flagMarker(const FlagKind& kind, int number) {
+    if (&kind == &kNormalFlag) return map.at(static_cast<std::size_t>(number - 1));
+    if (&kind == &kSpecialFlag) return mapS;
+    if (&kind == &kLuckyFlag) return mapL;
+    return otherFlagMarkers.emplace_back();
 }
 
 void Settings::playRoundMusic() {

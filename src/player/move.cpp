@@ -8,6 +8,7 @@
 #include "engine/physics/body_components.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/sprite_renderer.h"
+#include "flow/flag_kinds.h"
 #include "flow/settings.h"
 
 namespace flagrunner {
@@ -109,7 +110,8 @@ bool Move::Valid(Vec2 direction) {
     auto hit = engine::lineCast(world(), p + direction * kLookAhead, p);
     if (!hit) return false;
     const std::string& tag = hit->collider->gameObject().tag;
-    if (isOneOf(tag, {"Fart", "RedCar", "Rock", "Flag", "FlagS", "FlagL"})) return true;
+    // Smoke, red cars, rocks and flags never block the way (a crash or a pickup follows).
+    if (isOneOf(tag, {"Fart", "RedCar", "Rock"}) || flagKindOf(tag)) return true;
     return hitIsOwn(hit->collider);
 }
 

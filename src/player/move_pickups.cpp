@@ -4,6 +4,7 @@
 #include "controls/ui.h"
 #include "engine/core/world.h"
 #include "engine/physics/body_components.h"
+#include "flow/flag_kinds.h"
 #include "flow/settings.h"
 #include "player/move.h"
 #include "presentation/sound_manager.h"
@@ -20,7 +21,6 @@ constexpr float kSmokeSoundTail = 0.22f;
 constexpr float kCountDelay = 0.01f;  // a taken flag is gone at the end of its frame
 constexpr float kPopUpLifetime = 2;
 constexpr float kDoubledPopUpShift = -0.2f;
-constexpr int kMaxFlagsPerCar = 10;
 
 }  // namespace
 
@@ -65,9 +65,9 @@ bool Move::ValidFart(Vec2 direction) {
     auto hit = engine::lineCast(world(), p + direction, p + direction * kOccupancyProbe);
     if (!hit) return false;
     const std::string& tag = hit->collider->gameObject().tag;
-    for (const char* t : {"Fart", "Wall", "Rock", "Flag", "FlagS", "FlagL"})
+    for (const char* t : {"Fart", "Wall", "Rock"})
         if (tag == t) return true;
-    return false;
+    return flagKindOf(tag) != nullptr;
 }
 
 engine::Routine Move::stopFartMusucDelay() {
@@ -77,33 +77,21 @@ engine::Routine Move::stopFartMusucDelay() {
 
 void Move::onTriggerEnter(engine::Collider& other) {
     engine::GameObject& flag = other.gameObject();
-    const std::string& tag = flag.tag;
-    // A pointer, not a std::string: GCC 12 at -O3 warns falsely (-Wrestrict) on assigning a
-    // one-character literal to a string.
-    const char* kind = nullptr;
-    if (tag == "Flag") {
-        SoundManager::play("normalFlagGet");
-        kind = "F";
-    } else if (tag == "FlagL") {
-        SoundManager::play("specialFlagGet");
-        kind = "L";
-    } else if (tag == "FlagS") {
-        SoundManager::play("specialFlagGet");
-        doubleScores = true;
-        kind = "S";
-    } else {
-        return;
-    }
+    const FlagKind* kind = flagKindOf(flag.tag);
+    if (!kind) return;
+    SoundManager::play(kind->sound);
+    // Doubling counts from this flag's own points on.
+    if (kind->effect == FlagEffect::DoublesScores) doubleScores = true;
     const Vec3 at = flag.position();
     world().destroy(&flag);
     ++flagScoreCount;
     instantiateScore(at);
-    startRoutine(CountFlags(kind));
+    startRoutine(CountFlags(kind->code));
 }
 
 void Move::instantiateScore(Vec3 pos) {
     const int n = flagScoreCount;
-    if (n >= 1 && n <= kMaxFlagsPerCar) {
+    if (n >= 1 && n <= kFlagsPerRound) {
         std::string path = "Prefabs/Scores_" + std::to_string(n * 100) + (doubleScores ? "x2" : "");
         Vec3 at = doubleScores ? pos + Vec3{kDoubledPopUpShift, 0, 0} : pos;
         if (engine::GameObject* popUp = world().instantiate(path, at, 0))
@@ -118,14 +106,12 @@ void Move::instantiateScore(Vec3 pos) {
 
 engine::Routine Move::CountFlags(std::string ifL) {
     co_await engine::WaitForSeconds{kCountDelay};
-    const auto flagCount = world().findAllWithTag("Flag").size();
-    const int flagSCount = world().findWithTag("FlagS") ? 1 : 0;
-    const int flagLCount = world().findWithTag("FlagL") ? 1 : 0;
     Settings* settings = Settings::control.get();
     if (!settings) co_return;
-    if (flagCount + flagSCount + flagLCount == 0) {
+    const FlagKind* taken = flagKindWithCode(ifL);
+    if (flagsLeft(world()) == 0) {
         settings->startLevelCompleted = true;
-    } else if (ifL == "L") {
+    } else if (taken && taken->effect == FlagEffect::FuelBonus) {
         startRoutine(settings->countBonus());
     }
 }

@@ -11,22 +11,8 @@ void SoundManager::awake() {
 }
 
 engine::AudioSource* SoundManager::source(std::string_view sound) const {
-    engine::AudioSource* const sources[] = {roundClear,
-                                            roundStart,
-                                            smokeScreen,
-                                            normalFlagGet,
-                                            specialFlagGet,
-                                            fuelBonus,
-                                            challengingStageStart,
-                                            challengingStageMainMusic,
-                                            mainMusic,
-                                            extendSound,
-                                            emptyFuel,
-                                            carCrash,
-                                            highScore,
-                                            serviceSwitch};
-    for (std::size_t i = 0; i < kNames.size(); ++i)
-        if (kNames[i] == sound) return sources[i];
+    for (const SoundSpec& spec : kSounds)
+        if (sound == spec.name) return this->*spec.source;
     return nullptr;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// SoundManager: plays and stops the game's fourteen sounds by name. Other components never hold
-// audio sources of their own; a name outside the table does nothing.
+// SoundManager: plays and stops the game's fourteen sounds (the table below) by name. Other
+// components never hold audio sources of their own; a name outside the table does nothing.
 
 #include <array>
 #include <string_view>
@@ -16,22 +16,6 @@ namespace flagrunner {
 class SoundManager : public engine::Component {
   public:
     static inline engine::Ref<SoundManager> control;
-
-    // The sound names, in table order; each is also the name of its source field.
-    static constexpr std::array<std::string_view, 14> kNames = {"roundClear",
-                                                                "roundStart",
-                                                                "smokeScreen",
-                                                                "normalFlagGet",
-                                                                "specialFlagGet",
-                                                                "fuelBonus",
-                                                                "challengingStageStart",
-                                                                "challengingStageMainMusic",
-                                                                "mainMusic",
-                                                                "extendSound",
-                                                                "emptyFuel",
-                                                                "carCrash",
-                                                                "highScore",
-                                                                "serviceSwitch"};
 
     engine::AudioSource* roundClear = nullptr;
     engine::AudioSource* roundStart = nullptr;
@@ -65,5 +49,32 @@ class SoundManager : public engine::Component {
     // The source of a table name, or nullptr for a name outside the table.
     engine::AudioSource* source(std::string_view sound) const;
 };
+
+// One sound: its name (also its file, "Sounds/<name>", and its object in the scene), the field
+// that holds its source, and how it plays.
+struct SoundSpec {
+    const char* name;
+    engine::AudioSource* SoundManager::*source;
+    bool loop;
+    float volume;
+};
+
+// Every sound the game plays; the scene builds a source for each.
+inline constexpr std::array<SoundSpec, 14> kSounds{{
+    {"roundClear", &SoundManager::roundClear, false, 1},
+    {"roundStart", &SoundManager::roundStart, false, 1},
+    {"smokeScreen", &SoundManager::smokeScreen, false, 0.9f},
+    {"normalFlagGet", &SoundManager::normalFlagGet, false, 1},
+    {"specialFlagGet", &SoundManager::specialFlagGet, false, 1},
+    {"fuelBonus", &SoundManager::fuelBonus, true, 0.8f},
+    {"challengingStageStart", &SoundManager::challengingStageStart, false, 1},
+    {"challengingStageMainMusic", &SoundManager::challengingStageMainMusic, true, 0.7f},
+    {"mainMusic", &SoundManager::mainMusic, true, 0.7f},
+    {"extendSound", &SoundManager::extendSound, false, 1},
+    {"emptyFuel", &SoundManager::emptyFuel, false, 1},
+    {"carCrash", &SoundManager::carCrash, false, 1},
+    {"highScore", &SoundManager::highScore, false, 1},
+    {"serviceSwitch", &SoundManager::serviceSwitch, false, 1},
+}};
 
 }  // namespace flagrunner

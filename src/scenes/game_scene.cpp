@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
+#include "flow/flag_kinds.h"
 #include "flow/settings.h"
 #include "platform/joystick_control.h"
 #include "presentation/camera_pos.h"
@@ -54,51 +55,8 @@ constexpr float kMinControlSize = 5, kMaxControlSize = 15;  // tenths of the dra
 
 constexpr float kRadarUnitsPerCell = 8;
 constexpr engine::Color kRadarBack{0.16f, 0.24f, 0.55f, 1};
-constexpr engine::Color kMarkerFlag{1, 0.92f, 0.1f, 1};
-constexpr engine::Color kMarkerSpecial{1, 0.35f, 0.85f, 1};
-constexpr engine::Color kMarkerLucky{0.35f, 1, 0.45f, 1};
 constexpr engine::Color kMarkerRedCar{1, 0.2f, 0.15f, 1};
 constexpr engine::Color kMarkerCar{1, 1, 1, 1};
-
-struct SoundSpec {
-    const char* name;
-    bool loop;
-    float volume;
-};
-constexpr SoundSpec kSounds[] = {{"roundClear", false, 1},
-                                 {"roundStart", false, 1},
-                                 {"smokeScreen", false, 0.9f},
-                                 {"normalFlagGet", false, 1},
-                                 {"specialFlagGet", false, 1},
-                                 {"fuelBonus", true, 0.8f},
-                                 {"challengingStageStart", false, 1},
-                                 {"challengingStageMainMusic", true, 0.7f},
-                                 {"mainMusic", true, 0.7f},
-                                 {"extendSound", false, 1},
-                                 {"emptyFuel", false, 1},
-                                 {"carCrash", false, 1},
-                                 {"highScore", false, 1},
-                                 {"serviceSwitch", false, 1}};
-
-engine::AudioSource*& slotFor(SoundManager& m, std::string_view name) {
-    engine::AudioSource** slots[] = {&m.roundClear,
-                                     &m.roundStart,
-                                     &m.smokeScreen,
-                                     &m.normalFlagGet,
-                                     &m.specialFlagGet,
-                                     &m.fuelBonus,
-                                     &m.challengingStageStart,
-                                     &m.challengingStageMainMusic,
-                                     &m.mainMusic,
-                                     &m.extendSound,
-                                     &m.emptyFuel,
-                                     &m.carCrash,
-                                     &m.highScore,
-                                     &m.serviceSwitch};
-    for (std::size_t i = 0; i < SoundManager::kNames.size(); ++i)
-        if (SoundManager::kNames[i] == name) return *slots[i];
-    return *slots[0];
-}
 
 void buildSounds(engine::World& w) {
     engine::GameObject& root = w.createObject("SoundManager");
@@ -110,7 +68,7 @@ void buildSounds(engine::World& w) {
         source.clip = audio ? audio->clip(std::string("Sounds/") + s.name) : nullptr;
         source.loop = s.loop;
         source.volume = s.volume;
-        slotFor(manager, s.name) = &source;
+        manager.*s.source = &source;
     }
 }
 
@@ -179,13 +137,12 @@ void buildHud(engine::World& w, engine::GameObject* canvas, Settings& settings, 
         w, "Radar", &hud, Place{{0.5f, 0}, {0.5f, 0}, {0, 36}, {width, height}}, "", kRadarBack);
     radar.gameObject().getComponent<engine::RectTransform>()->setPivot(origin, true);
     engine::GameObject* r = &radar.gameObject();
-    for (int n = 1; n <= 8; ++n)
-        settings.map[static_cast<std::size_t>(n - 1)] =
-            marker(w, r, "Flag" + std::to_string(n), "MarkerFlag", kMarkerFlag).gameObject().ref();
-    engine::Image& special = marker(w, r, "FlagS", "MarkerFlag", kMarkerSpecial);
-    special.gameObject().addComponent<flashSFlag>();
-    settings.mapS = special.gameObject().ref();
-    settings.mapL = marker(w, r, "FlagL", "MarkerFlag", kMarkerLucky).gameObject().ref();
+    for (const FlagKind& kind : kFlagKinds)
+        for (int n = 1; n <= kind.perRound; ++n) {
+            engine::Image& m = marker(w, r, flagName(kind, n), kind.radarPicture, kind.radarColour);
+            if (kind.radarBlinks) m.gameObject().addComponent<flashSFlag>();
+            settings.flagMarker(kind, n) = m.gameObject().ref();
+        }
     for (int n = 1; n <= 5; ++n)
         settings.mapRedCar[static_cast<std::size_t>(n - 1)] =
             marker(w, r, "RedCar" + std::to_string(n), "MarkerRedCar", kMarkerRedCar)

@@ -9,6 +9,7 @@
 #include "engine/physics/body_components.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/sprite_renderer.h"
+#include "flow/flag_kinds.h"
 #include "player/move.h"
 #include "presentation/crash_burst.h"
 #include "presentation/pop_up_rise.h"
@@ -32,7 +33,6 @@ constexpr int kCarOrder = 14, kBangOrder = 15, kPopUpOrder = 16;
 constexpr float kBangFramesPerSecond = 14;
 constexpr float kPuffFramesPerSecond = 6;
 constexpr int kBangFrames = 8;
-constexpr int kMaxFlagsPerCar = 10;
 
 const engine::Sprite* sprite(engine::World& w, const std::string& path) {
     engine::Assets* assets = w.service<engine::Assets>();
@@ -92,15 +92,10 @@ void registerPrefabs(engine::World& world) {
     });
     world.registerTemplate("Prefabs/RedCar", buildRedCar<RedCar>);
     world.registerTemplate("Prefabs/RedCarBonus", buildRedCar<RedCarBonus>);
-    world.registerTemplate("Prefabs/Flag", [](engine::World& w) -> engine::GameObject& {
-        return buildFlag(w, "Flag", "Sprites/Flag");
-    });
-    world.registerTemplate("Prefabs/FlagS", [](engine::World& w) -> engine::GameObject& {
-        return buildFlag(w, "FlagS", "Sprites/FlagS");
-    });
-    world.registerTemplate("Prefabs/FlagL", [](engine::World& w) -> engine::GameObject& {
-        return buildFlag(w, "FlagL", "Sprites/FlagL");
-    });
+    for (const FlagKind& kind : kFlagKinds)
+        world.registerTemplate(kind.templ, [&kind](engine::World& w) -> engine::GameObject& {
+            return buildFlag(w, kind.tag, kind.picture);
+        });
     world.registerTemplate("Prefabs/Rock", [](engine::World& w) -> engine::GameObject& {
         engine::GameObject& o = spriteObject(w, "Rock", "Rock", "Sprites/Rock", kRockOrder);
         addTrigger(o, kRockHalf);
@@ -131,7 +126,7 @@ void registerPrefabs(engine::World& world) {
         blast.destroyWhenDone = true;
         return o;
     });
-    for (int n = 1; n <= kMaxFlagsPerCar; ++n) {
+    for (int n = 1; n <= kFlagsPerRound; ++n) {
         for (bool doubled : {false, true}) {
             const std::string name = "Scores_" + std::to_string(n * 100) + (doubled ? "x2" : "");
             world.registerTemplate("Prefabs/" + name,

@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <initializer_list>
 #include <string>
 
 #include "autopilot/maze_grid.h"
@@ -19,6 +18,7 @@
 #include "engine/render/screen.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "flow/flag_kinds.h"
 #include "flow/settings.h"
 #include "player/move.h"
 
@@ -123,15 +123,24 @@ const char* keep(const Json& json) {
 }
 
 // [[x, y], ...] of every active object with one of the tags.
-void writePositions(Json& j, engine::World& world, std::initializer_list<const char*> tags) {
-    j.openList();
-    for (const char* tag : tags) {
-        for (engine::GameObject* o : world.findAllWithTag(tag)) {
-            if (!o->activeInHierarchy()) continue;
-            const engine::Vec3 p = o->position();
-            j.openList().item(static_cast<double>(p.x)).item(static_cast<double>(p.y)).closeList();
-        }
+void writePositionsOf(Json& j, engine::World& world, const char* tag) {
+    for (engine::GameObject* o : world.findAllWithTag(tag)) {
+        if (!o->activeInHierarchy()) continue;
+        const engine::Vec3 p = o->position();
+        j.openList().item(static_cast<double>(p.x)).item(static_cast<double>(p.y)).closeList();
     }
+}
+
+void writePositions(Json& j, engine::World& world, const char* tag) {
+    j.openList();
+    writePositionsOf(j, world, tag);
+    j.closeList();
+}
+
+void writeFlagPositions(Json& j, engine::World& world) {
+    j.openList();
+    for (const flagrunner::FlagKind& kind : flagrunner::kFlagKinds)
+        writePositionsOf(j, world, kind.tag);
     j.closeList();
 }
 
@@ -150,11 +159,11 @@ void writeGame(Json& j, engine::World& world) {
         j.key("playing").value(s->isGameStart);
         j.close();
         j.key("flags");
-        writePositions(j, world, {"Flag", "FlagS", "FlagL"});
+        writeFlagPositions(j, world);
         j.key("redCars");
-        writePositions(j, world, {"RedCar"});
+        writePositions(j, world, "RedCar");
         j.key("rocks");
-        writePositions(j, world, {"Rock"});
+        writePositions(j, world, "Rock");
     } else {
         j.null();
     }

@@ -7,6 +7,7 @@
 #include "autopilot/maze_grid.h"
 
 using namespace flagrunner::autopilot;
+using flagrunner::FlagEffect;
 
 namespace {
 
@@ -57,11 +58,11 @@ TEST(RoutePlanner, HeadsForTheNearestFlagAndFavoursTheSpecialOne) {
         int expected;
     };
     const Case cases[] = {
-        {"one flag to the right", {{{3, 0}, FlagKind::Normal}}, kRight},
-        {"the nearer of two", {{{4, 0}, FlagKind::Normal}, {{0, 2}, FlagKind::Normal}}, kUp},
-        {"behind the car counts too", {{{0, -3}, FlagKind::Normal}}, kDown},
+        {"one flag to the right", {{{3, 0}, FlagEffect::None}}, kRight},
+        {"the nearer of two", {{{4, 0}, FlagEffect::None}, {{0, 2}, FlagEffect::None}}, kUp},
+        {"behind the car counts too", {{{0, -3}, FlagEffect::None}}, kDown},
         {"the special flag beats a slightly nearer one",
-         {{{-2, 0}, FlagKind::Normal}, {{0, 4}, FlagKind::Special}},
+         {{{-2, 0}, FlagEffect::None}, {{0, 4}, FlagEffect::DoublesScores}},
          kUp},
     };
     const MazeGrid g = cross();
@@ -80,8 +81,8 @@ TEST(RoutePlanner, ARockIsAWallAndAFlagBehindItIsOutOfReach) {
     const MazeGrid g = cross();
     RoutePlanner planner;
     Situation s = atCentre();
-    s.flags.push({{3, 0}, FlagKind::Normal});
-    s.flags.push({{0, 4}, FlagKind::Normal});
+    s.flags.push({{3, 0}, FlagEffect::None});
+    s.flags.push({{0, 4}, FlagEffect::None});
     s.rocks.push({1, 0});
     EXPECT_EQ(planner.decide(g, s).direction, kUp) << "the way right is shut by the rock";
 }
@@ -91,8 +92,8 @@ TEST(RoutePlanner, KeepsAwayFromAHunterComingHeadOn) {
     RoutePlanner planner;
     // The flag is right, but a hunter drives down the right arm toward the crossing.
     Situation s = atCentre();
-    s.flags.push({{4, 0}, FlagKind::Normal});
-    s.flags.push({{0, 4}, FlagKind::Normal});
+    s.flags.push({{4, 0}, FlagEffect::None});
+    s.flags.push({{0, 4}, FlagEffect::None});
     s.hunters.push(hunterAt({3, 0}, {2, 0}));
     const Decision d = planner.decide(g, s);
     EXPECT_EQ(d.direction, kUp) << "the other flag, away from the hunter";
@@ -100,7 +101,7 @@ TEST(RoutePlanner, KeepsAwayFromAHunterComingHeadOn) {
 
     // With the only flag past the hunter, the car keeps to a side with room instead.
     Situation only = atCentre();
-    only.flags.push({{4, 0}, FlagKind::Normal});
+    only.flags.push({{4, 0}, FlagEffect::None});
     only.hunters.push(hunterAt({3, 0}, {2, 0}));
     const Decision away = planner.decide(g, only);
     EXPECT_FALSE(away.towardFlag);
@@ -111,11 +112,11 @@ TEST(RoutePlanner, ParkedHuntersBlockTheirCellButChaseNobody) {
     const MazeGrid g = cross();
     RoutePlanner planner;
     Situation s = atCentre();
-    s.flags.push({{4, 0}, FlagKind::Normal});
+    s.flags.push({{4, 0}, FlagEffect::None});
     Hunter parked = hunterAt({2, 0}, {2, 0});
     parked.parked = true;
     s.hunters.push(parked);
-    s.flags.push({{-4, 0}, FlagKind::Normal});
+    s.flags.push({{-4, 0}, FlagEffect::None});
     EXPECT_EQ(planner.decide(g, s).direction, kLeft) << "the right arm is closed by the parked car";
     EXPECT_GT(planner.hunterTime(g.cellAt(0, 3)), 1000) << "a parked car reaches nothing";
 }
@@ -141,7 +142,7 @@ TEST(RoutePlanner, LaysSmokeOnlyForAHunterCloseBehindWhileFuelLasts) {
     };
     for (const Case& c : cases) {
         Situation s = atCentre({0, -1});
-        s.flags.push({{4, 0}, FlagKind::Normal});
+        s.flags.push({{4, 0}, FlagEffect::None});
         s.fuel = c.fuel;
         s.smokeArmed = c.armed;
         Hunter h = hunterAt(c.hunter, c.next);
