@@ -47,8 +47,7 @@ BenchGame::BenchGame(int round, Screen screen) : round_(round) {
         }
     }
 
-    world_ =
-        std::make_unique<engine::World>(engine::WorldSettings{1.0f / kPhysicsStepsPerSecond, 8});
+    world_ = std::make_unique<engine::World>(engine::WorldSettings{1.0f / kPhysicsStepsPerSecond});
     engine::World& w = *world_;
     w.log().setPrintNothing();
     w.clock().setFixed(kClockTicks);

@@ -13,8 +13,9 @@ namespace flagrunner {
 
 namespace {
 constexpr float kFuelPerSecond = 2.4f;
-constexpr float kLowFuelHigh = 48.0f;  // the low-fuel cue plays while the fuel ends a frame
-constexpr float kLowFuelLow = 47.9f;   // strictly inside (47.9, 48)
+constexpr float kLowFuelHigh =
+    Settings::kLowFuel;               // the low-fuel cue plays while the fuel ends a frame
+constexpr float kLowFuelLow = 47.9f;  // strictly inside (47.9, 48)
 constexpr int kLifeIcons = 6;
 
 }  // namespace

@@ -27,9 +27,17 @@ class Settings : public engine::Component {
     static constexpr const char* kHighScoreKey = "HighScores";
     static constexpr int kDefaultHighScore = 2000;
 
+    // Tuning: a full tank, the fuel from which the gauge turns red and the low-fuel cue
+    // sounds, where each car and the camera start.
+    static constexpr float kFullTank = 240;
+    static constexpr float kLowFuel = 48;
+    static constexpr Vec3 kPlayerStart{0, -22, 0};
+    static constexpr float kCameraDepth = -10;
+    static constexpr Vec3 kCameraStart{kPlayerStart.x, kPlayerStart.y, kCameraDepth};
+
     // Game state, in the order the game declares it.
     int Round = 1;
-    float Fuel = 240;
+    float Fuel = kFullTank;
     int Lives = 3;
     int Scores = 0;
     int preScores = 0;

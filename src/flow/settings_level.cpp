@@ -11,8 +11,6 @@ namespace flagrunner {
 
 namespace {
 constexpr Vec3 kLevelPosition{0.5f, 0.5f, 0};
-constexpr Vec3 kPlayerStart{0, -22, 0};
-constexpr Vec3 kCameraStart{0, -22, -10};
 
 struct RedCarStart {
     const char* name;

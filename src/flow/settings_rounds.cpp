@@ -10,7 +10,6 @@
 namespace flagrunner {
 
 namespace {
-constexpr float kFullTank = 240;
 constexpr float kCrashPause = 3.0f;
 constexpr float kLayoutPause = 0.01f;
 constexpr float kGameOverPanelPause = 2.0f;

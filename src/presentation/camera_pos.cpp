@@ -7,7 +7,6 @@ namespace flagrunner {
 
 namespace {
 constexpr float kCameraLead = 1.25f;
-constexpr float kCameraDepth = -10;
 }  // namespace
 
 void cameraPos::start() {
@@ -22,7 +21,7 @@ void cameraPos::lateUpdate() {
         return;
     }
     const engine::Vec3 p = car->position();
-    gameObject().setPosition({p.x + kCameraLead, p.y, kCameraDepth});
+    gameObject().setPosition({p.x + kCameraLead, p.y, Settings::kCameraDepth});
 }
 
 }  // namespace flagrunner

@@ -7,10 +7,6 @@
 
 namespace flagrunner {
 
-namespace {
-constexpr float kLowFuel = 48;
-}  // namespace
-
 void FuelBar::update() {
     const Settings* settings = Settings::control.get();
     auto* rect = gameObject().getComponent<engine::RectTransform>();
@@ -22,7 +18,8 @@ void FuelBar::update() {
     }
     rect->setSize(fuel, rect->size().y);
     if (auto* image = gameObject().getComponent<engine::Image>())
-        image->color = (fuel <= kLowFuel && !settings->isBonusTime) ? kFuelRed : kFuelYellow;
+        image->color =
+            (fuel <= Settings::kLowFuel && !settings->isBonusTime) ? kFuelRed : kFuelYellow;
 }
 
 }  // namespace flagrunner

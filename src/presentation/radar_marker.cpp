@@ -6,10 +6,6 @@
 
 namespace flagrunner {
 
-namespace {
-constexpr float kRadarUnitsPerCell = 8;
-}  // namespace
-
 void map::update() {
     const Settings* settings = Settings::control.get();
     if (settings && settings->isGameStart && target) {

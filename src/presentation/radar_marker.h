@@ -6,6 +6,9 @@
 
 namespace flagrunner {
 
+// The radar's scale: layout units per maze cell.
+inline constexpr float kRadarUnitsPerCell = 8;
+
 // A radar marker following the object named `targetName`.
 class map : public engine::Component {
   public:

@@ -7,13 +7,11 @@
 //   lead red car, rounds 9 on (0.1175 and 0.12 a frame, 9 frames a cell): 60 / 9 = 6.67.
 // So the hunter starts slower than the player and is faster from round 9 on.
 
-#include "engine/app/command_line.h"
+#include "engine/core/rates.h"
 
 namespace flagrunner {
 
-inline constexpr int kLogicFramesPerSecond =
-    static_cast<int>(engine::AppOptions::kDefaultLogicRate);
-inline constexpr int kPhysicsStepsPerSecond =
-    static_cast<int>(engine::AppOptions::kDefaultPhysicsRate);
+inline constexpr int kLogicFramesPerSecond = static_cast<int>(engine::kDefaultLogicRate);
+inline constexpr int kPhysicsStepsPerSecond = static_cast<int>(engine::kDefaultPhysicsRate);
 
 }  // namespace flagrunner

@@ -53,7 +53,6 @@ constexpr float kKnobShare = 0.45f;  // of the base's width
 
 constexpr float kMinControlSize = 5, kMaxControlSize = 15;  // tenths of the drawn size
 
-constexpr float kRadarUnitsPerCell = 8;
 constexpr engine::Color kRadarBack{0.16f, 0.24f, 0.55f, 1};
 constexpr engine::Color kMarkerRedCar{1, 0.2f, 0.15f, 1};
 constexpr engine::Color kMarkerCar{1, 1, 1, 1};
@@ -74,7 +73,7 @@ void buildSounds(engine::World& w) {
 
 void buildCamera(engine::World& w) {
     engine::GameObject& o = w.createObject("Main Camera");
-    o.setPosition({0, -22, -10});
+    o.setPosition(Settings::kCameraStart);
     auto& cam = o.addComponent<engine::Camera>();
     cam.orthographicSize = kCameraHalfHeight;
     cam.viewport = {0, 0, kMazeViewWidth, 1080};
@@ -113,9 +112,9 @@ void buildHud(engine::World& w, engine::GameObject* canvas, Settings& settings, 
     gauge.getComponent<engine::RectTransform>()->localScale = {1.4f, 1.4f};
     ui::image(w, "FuelFrame", &gauge, Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {260, 36}},
               "UI/FuelFrame");
-    engine::Image& bar =
-        ui::image(w, "FuelBar", &gauge, Place{{0, 0.5f}, {0, 0.5f}, {10, 0}, {240, 24}},
-                  "UI/FuelBar", kFuelYellow);
+    engine::Image& bar = ui::image(w, "FuelBar", &gauge,
+                                   Place{{0, 0.5f}, {0, 0.5f}, {10, 0}, {Settings::kFullTank, 24}},
+                                   "UI/FuelBar", kFuelYellow);
     bar.gameObject().addComponent<FuelBar>();
     ui::text(w, "FuelLabel", &hud, Place{{0.5f, 1}, {0.5f, 1}, {0, -352}, {380, 30}}, "FUEL", 24,
              ui::kYellow);

@@ -32,8 +32,7 @@ GameHarness::GameHarness(int round, std::int64_t clockTicks) {
     prefsPath_ = (dir_ / "prefs.txt").string();
     prefs_ = std::make_unique<engine::Prefs>(prefsPath_);
 
-    world_ =
-        std::make_unique<engine::World>(engine::WorldSettings{1.0f / kPhysicsStepsPerSecond, 8});
+    world_ = std::make_unique<engine::World>(engine::WorldSettings{1.0f / kPhysicsStepsPerSecond});
     engine::World& w = *world_;
     w.log().setPrintNothing();
     w.log().startCapture();

@@ -135,8 +135,8 @@ bool App::open() {
 
     if (!openWindow()) return false;
 
-    world_ = std::make_unique<World>(WorldSettings{static_cast<float>(1.0 / options_.physicsRate),
-                                                   WorldSettings{}.maxStepsPerFrame});
+    world_ = std::make_unique<World>(
+        WorldSettings{static_cast<float>(1.0 / options_.physicsRate), kMaxStepsPerFrame});
     prefs_ = std::make_unique<Prefs>(dataFolder_ + kPrefsFile);
 #ifdef __EMSCRIPTEN__
     // The data folder is kept in IndexedDB (web/storage.js); each save is written back at once.

@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/rates.h"
+
 namespace engine {
 
 struct AppOptions {
-    static constexpr double kDefaultLogicRate = 60;    // frames of game logic per second
-    static constexpr double kDefaultPhysicsRate = 66;  // physics steps per second
-
     bool headless = false;        // no window: offscreen video, dummy audio, software drawing
     std::optional<long> frames;   // stop after this many logic frames
     std::string screenshot;       // write the last frame here as PNG

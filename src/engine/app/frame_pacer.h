@@ -3,13 +3,13 @@
 // slow display frame is made up with extra logic frames up to a cap; lag beyond the cap (a
 // stall: the window dragged, the machine asleep) is dropped rather than raced through.
 
+#include "engine/core/rates.h"
+
 namespace engine {
 
 class FramePacer {
   public:
-    static constexpr int kDefaultMaxCatchUp = 5;
-
-    explicit FramePacer(double framesPerSecond, int maxCatchUp = kDefaultMaxCatchUp);
+    explicit FramePacer(double framesPerSecond, int maxCatchUp = kMaxCatchUpFrames);
 
     // Adds `elapsedSeconds` of real time; returns the number of logic frames to run now.
     int advance(double elapsedSeconds);

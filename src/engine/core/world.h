@@ -14,6 +14,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/rates.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -32,8 +33,8 @@ using TemplateResolver =
     std::function<GameObject*(World&, const std::string& path, std::string& error)>;
 
 struct WorldSettings {
-    float fixedDeltaTime = 1.0f / 60.0f;  // physics step length
-    int maxStepsPerFrame = 8;             // catch-up cap; lag beyond it is dropped
+    float fixedDeltaTime = static_cast<float>(1 / kDefaultPhysicsRate);  // physics step length
+    int maxStepsPerFrame = kMaxStepsPerFrame;  // catch-up cap; lag beyond it is dropped
 };
 
 class World {

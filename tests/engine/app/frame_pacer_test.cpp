@@ -49,7 +49,7 @@ TEST(FramePacer, VsyncJitterStillGivesOneFrameEachAndStallsDropTheirLag) {
               (std::vector<int>{1, 1, 1, 1}));
 
     // A 2-second stall: catch up at most the cap, then carry on as if it had not happened.
-    EXPECT_EQ(pacer.advance(2.0), FramePacer::kDefaultMaxCatchUp);
+    EXPECT_EQ(pacer.advance(2.0), engine::kMaxCatchUpFrames);
     EXPECT_EQ(pacer.advance(0), 0);
     EXPECT_EQ(pacer.advance(kHz60), 1);
 
