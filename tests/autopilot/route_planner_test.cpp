@@ -169,7 +169,7 @@ TEST(RoutePlanner, WithNoFlagInReachItKeepsGoingUnlessTheOtherWayIsFarRoomier) {
         if (car >= 0) row[static_cast<std::size_t>(car)] = '.';
         g.readAscii(car >= 0 ? -car : -20, 0, {row.c_str()});
         Situation s = atCentre({-1, 0});
-        s.flags.push({{0, 40}, FlagKind::Normal});  // off the maze: out of reach
+        s.flags.push({{0, 40}, FlagEffect::None});  // off the maze: out of reach
         RoutePlanner planner;
         const Decision d = planner.decide(g, s);
         EXPECT_FALSE(d.towardFlag) << c.row;
@@ -181,7 +181,7 @@ TEST(RoutePlanner, RecklessItGoesForTheFlagPastTheHunter) {
     const MazeGrid g = cross();
     RoutePlanner planner;
     Situation s = atCentre();
-    s.flags.push({{4, 0}, FlagKind::Normal});
+    s.flags.push({{4, 0}, FlagEffect::None});
     s.hunters.push(hunterAt({3, 0}, {2, 0}));
     EXPECT_FALSE(planner.decide(g, s).towardFlag);
     s.reckless = true;
