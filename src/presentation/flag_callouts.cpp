@@ -1,6 +1,7 @@
 #include "presentation/flag_callouts.h"
 
 #include "engine/core/world.h"
+#include "flow/flag_kinds.h"
 #include "flow/settings.h"
 #include "presentation/card.h"
 
@@ -9,8 +10,8 @@ namespace flagrunner {
 void FlagCallouts::update() {
     const Settings* s = Settings::control.get();
     if (!s) return;
-    const bool hasLucky = world().findWithTag("FlagL") != nullptr;
-    const bool hasSpecial = world().findWithTag("FlagS") != nullptr;
+    const bool hasLucky = world().findWithTag(kLuckyFlag.tag) != nullptr;
+    const bool hasSpecial = world().findWithTag(kSpecialFlag.tag) != nullptr;
     // A flag that vanishes within a round was taken; the clean-up between rounds comes with a
     // new round number.
     if (s->Round == round_) {
