@@ -17,7 +17,10 @@ GameWatch::GameWatch(const engine::World& world) {
         last_.high = prefs->getInt(Settings::kHighScoreKey, 0);
 }
 
-void GameWatch::observe(const engine::World&) {
+void GameWatch::observe(const engine::World& world) {
+    const bool inGame = world.activeScene() == "Game";
+    if (inGame_ && !inGame && last_.lives <= 0) gameOver_ = true;
+    inGame_ = inGame;
     const Settings* s = Settings::control.get();
     if (!s) return;
     last_.score = s->Scores;

@@ -27,9 +27,13 @@ class GameWatch {
     explicit GameWatch(const engine::World& world);
     void observe(const engine::World& world);
     GameSummary summary(std::int64_t frames) const;
+    // Whether a game has ended: the play scene was left with no lives remaining.
+    bool gameOver() const { return gameOver_; }
 
   private:
     GameSummary last_;
+    bool inGame_ = false;
+    bool gameOver_ = false;
 };
 
 }  // namespace flagrunner::replay

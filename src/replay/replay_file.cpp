@@ -84,6 +84,8 @@ std::string encodeReplayHead(const ReplayData& d) {
     Writer w;
     w.bytes(kMagic, sizeof kMagic);
     w.number<std::uint32_t>(kReplayVersion);
+    w.number<std::uint16_t>(static_cast<std::uint16_t>(d.build.size()));
+    w.bytes(d.build.data(), d.build.size());
     w.number<double>(d.logicRate);
     w.number<double>(d.physicsRate);
     w.number<double>(d.frameSeconds);
@@ -146,13 +148,23 @@ std::optional<ReplayData> decodeReplay(const std::string& bytes, std::string& er
     Reader r(bytes, sizeof kMagic, body);
     std::uint32_t version = 0;
     r.number(version);
-    if (version != kReplayVersion) return refuse("replay file is of an unsupported version");
+    if (version != kReplayVersion && version != 1)
+        return refuse("replay file is of an unsupported version");
     Reader tail(bytes, body, bytes.size());
     std::uint32_t stored = 0;
     tail.number(stored);
     const bool checksumOk = stored == engine::fnv1a({bytes.data(), body});
 
     ReplayData d;
+    if (version >= 2) {
+        std::uint16_t buildLength = 0;
+        if (!r.number(buildLength) || buildLength > kMaxBuildName)
+            return refuse(checksumOk ? "replay file has a bad header"
+                                     : "replay file is truncated or damaged");
+        d.build.resize(buildLength);
+        if (!r.bytes(d.build.data(), buildLength))
+            return refuse("replay file is truncated or damaged");
+    }
     std::uint16_t sceneLength = 0;
     std::uint8_t hasHigh = 0;
     std::int32_t high = 0;

@@ -1,12 +1,13 @@
 #pragma once
 // The replay file: what makes a run repeatable, and how it ended.
 //
-// Layout (little-endian): the magic "FRREPLAY", a version, the logic and physics rates, the
+// Layout (little-endian): the magic "FRREPLAY", a version, the name of the build that
+// recorded it (since version 2; see build_id.h), the logic and physics rates, the
 // frame time, the opening scene, the stored high score at the start (if any), every clock
 // reading the game made (the generator is seeded from them), two control states per frame
 // (after input, at frame end), the summary the run ended with, and an FNV-1a checksum of all
 // that comes before it. A file that is short, long, damaged or from another version is refused
-// with a one-line reason.
+// with a one-line reason. Version 1 files (no build name) still read, with an empty one.
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +18,8 @@
 
 namespace flagrunner::replay {
 
-inline constexpr std::uint32_t kReplayVersion = 1;
+inline constexpr std::uint32_t kReplayVersion = 2;
+inline constexpr std::size_t kMaxBuildName = 64;
 
 struct FrameControls {
     std::uint16_t afterInput = 0;
@@ -25,6 +27,7 @@ struct FrameControls {
 };
 
 struct ReplayData {
+    std::string build;  // the recording build's name; empty in version 1 files
     double logicRate = 60;
     double physicsRate = 66;
     double frameSeconds = 1.0 / 60;

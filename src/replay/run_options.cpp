@@ -10,6 +10,11 @@ engine::CommandLineExtension runOptionsOnCommandLine(RunOptions& run) {
              run.autoplay = true;
              return std::string();
          }},
+        {"--one-game", "", "stop at the first game over",
+         [&run](const std::string&, engine::AppOptions&) {
+             run.oneGame = true;
+             return std::string();
+         }},
         {"--record", "FILE", "write a replay of this run to FILE",
          [&run](const std::string& file, engine::AppOptions&) {
              run.recordPath = file;

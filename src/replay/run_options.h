@@ -10,6 +10,7 @@ namespace flagrunner::replay {
 
 struct RunOptions {
     bool autoplay = false;    // the game plays itself (the title starts games, an autopilot drives)
+    bool oneGame = false;     // stop at the first game over
     std::string recordPath;   // write a replay of this run here
     std::string replayPath;   // play back this replay
     bool soakReport = false;  // at the end, report rounds reached, time per round, peak memory

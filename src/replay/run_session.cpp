@@ -4,7 +4,9 @@
 #include "autopilot/scratch_prefs.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "flow/settings.h"
+#include "replay/build_id.h"
 #include "replay/control_state.h"
 #include "replay/soak_report.h"
 #include "shell/attract_mode.h"
@@ -39,6 +41,7 @@ bool RunSession::prepare(engine::AppOptions& options, const RunOptions& run, std
 void RunSession::attach(engine::World& world) {
     world_ = &world;
     if (isRecording()) {
+        recording_.build = buildIdentity();
         recording_.logicRate = options_.logicRate;
         recording_.physicsRate = options_.physicsRate;
         recording_.frameSeconds = 1.0 / options_.logicRate;
@@ -98,6 +101,12 @@ void RunSession::atFrameEnd(engine::World& world) {
     previousFrameInGame_ = world.activeScene() == "Game";
     watch_->observe(world);
     if (soak_) soak_->observe(world);
+    if (run_.oneGame && watch_->gameOver())
+        if (engine::Input* input = world.service<engine::Input>()) input->requestQuit();
+}
+
+bool RunSession::gameOver() const {
+    return watch_ && watch_->gameOver();
 }
 
 GameSummary RunSession::summary(std::int64_t frames) const {

@@ -43,6 +43,13 @@ class RunSession {
     void attach(engine::World& world);
     bool finish(std::int64_t frames, std::string& error);
     GameSummary summary(std::int64_t frames) const;
+    // Whether a game has ended; with RunOptions::oneGame the run ends there too (as a closed
+    // window would end it).
+    bool gameOver() const;
+    // Playing back: whether every clock reading the file holds was read.
+    bool readEveryReading() const {
+        return replay_ && nextReading_ == replay_->clockReadings.size();
+    }
     // The soak report's lines (empty unless asked for), to print before the summary.
     std::string soakText() const;
 

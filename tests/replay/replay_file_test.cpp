@@ -12,6 +12,7 @@ namespace {
 
 ReplayData sample() {
     ReplayData d;
+    d.build = "test";
     d.logicRate = 30;
     d.physicsRate = 66;
     d.frameSeconds = 1.0 / 30;
@@ -41,6 +42,7 @@ TEST(ReplayFile, ReadsBackWhatWasWritten) {
     std::string error;
     auto back = decodeReplay(encodeReplay(d), error);
     ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->build, d.build);
     EXPECT_EQ(back->logicRate, d.logicRate);
     EXPECT_EQ(back->scene, d.scene);
     EXPECT_EQ(back->storedHighScore, d.storedHighScore);
@@ -60,7 +62,8 @@ TEST(ReplayFile, ReadsBackWhatWasWritten) {
 
 TEST(ReplayFile, RefusesSealedFilesWithImpossibleContents) {
     const std::string good = encodeReplay(sample());
-    constexpr std::size_t kVersionAt = 8, kLogicRateAt = 12, kSceneLengthAt = 36;
+    constexpr std::size_t kVersionAt = 8, kBuildLengthAt = 12, kLogicRateAt = 18;
+    constexpr std::size_t kSceneLengthAt = 42;
     const std::size_t readingsAt = kSceneLengthAt + 2 + 5 + 1 + 4;
     struct Case {
         const char* what;
@@ -69,7 +72,8 @@ TEST(ReplayFile, RefusesSealedFilesWithImpossibleContents) {
         const char* says;
     };
     const Case cases[] = {
-        {"another version", kVersionAt, {2, 0, 0, 0}, "unsupported version"},
+        {"another version", kVersionAt, {3, 0, 0, 0}, "unsupported version"},
+        {"a build name longer than allowed", kBuildLengthAt, {0xff, 0}, "bad header"},
         {"a logic rate of zero", kLogicRateAt, {0, 0, 0, 0, 0, 0, 0, 0}, "bad header"},
         {"a scene name longer than the file", kSceneLengthAt, {0xff, 0xff}, "bad header"},
         {"a clock count of 2^62", readingsAt, {0, 0, 0, 0, 0, 0, 0, 0x40}, "truncated or damaged"},
@@ -86,6 +90,21 @@ TEST(ReplayFile, RefusesSealedFilesWithImpossibleContents) {
     std::string error;
     EXPECT_FALSE(decodeReplay(encodeReplay(wrongEnding), error))
         << "the ending's frame count is the file's";
+}
+
+// Files from before the build name read as they did, with no build name.
+TEST(ReplayFile, ReadsVersionOneFiles) {
+    ReplayData d = sample();
+    d.build.clear();
+    std::string bytes = encodeReplay(d);
+    bytes.erase(12, 2);  // the empty build name's length
+    bytes[8] = 1;
+    std::string error;
+    auto back = decodeReplay(resealed(bytes), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_TRUE(back->build.empty());
+    EXPECT_EQ(back->clockReadings, d.clockReadings);
+    EXPECT_EQ(back->ending, d.ending);
 }
 
 }  // namespace

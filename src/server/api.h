@@ -1,0 +1,52 @@
+#pragma once
+// The JSON API on the server's port, beside the browser build's site:
+//   POST /api/scores?initials=ABC       body: a replay file -> 201 {id, initials, score, round,
+//                                       rank} or 4xx/5xx {error}
+//   GET  /api/scores?period=all|day|week&limit=N  -> [{id, initials, score, round, at}], best first
+//   GET  /api/scores/ID                 -> {id, initials, score, round, at, frames, rank}
+//   GET  /api/scores/ID/replay          -> the replay file
+//   GET  /api/rank?score=N&period=...   -> {rank}: where a new score would stand
+//   GET  /api/build                     -> {build}: the build whose replays are accepted
+// "day" is the UTC calendar day, "week" the ISO week (from Monday, UTC).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "server/rate_limit.h"
+#include "server/server_options.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace flagrunner::server {
+
+class Store;
+class VerifyPool;
+
+struct ApiContext {
+    Store& store;
+    VerifyPool& pool;
+    const ServerOptions& options;
+    std::function<std::int64_t()> now;  // seconds since 1970
+};
+
+// Request bodies past this are refused before they are read whole.
+std::size_t maxReplayBytes(const VerifyLimits& limits);
+bool validInitials(const std::string& text);
+// The first second of the period that `now` falls in; false for an unknown period.
+bool periodStart(const std::string& period, std::int64_t now, std::int64_t& since);
+std::string isoTime(std::int64_t seconds);
+
+class Api {
+  public:
+    explicit Api(ApiContext context);
+    void install(httplib::Server& server);
+
+  private:
+    ApiContext c_;
+    RateLimit submits_, reads_;
+};
+
+}  // namespace flagrunner::server

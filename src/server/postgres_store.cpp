@@ -1,0 +1,269 @@
+#include "server/postgres_store.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <pqxx/pqxx>
+#include <stdexcept>
+#include <vector>
+
+#include "server/store_states.h"
+
+namespace flagrunner::server {
+
+namespace {
+
+constexpr const char* kSchema = R"sql(
+SELECT pg_advisory_xact_lock(7253001);
+CREATE TABLE IF NOT EXISTS scores (
+    id BIGSERIAL PRIMARY KEY,
+    initials TEXT NOT NULL,
+    score INTEGER NOT NULL,
+    round INTEGER NOT NULL,
+    frames BIGINT NOT NULL,
+    at BIGINT NOT NULL,
+    submission BIGINT UNIQUE,
+    replay_hash TEXT NOT NULL UNIQUE,
+    replay BYTEA NOT NULL);
+CREATE INDEX IF NOT EXISTS scores_best ON scores (score DESC, id);
+CREATE INDEX IF NOT EXISTS scores_at ON scores (at);
+CREATE TABLE IF NOT EXISTS submissions (
+    id BIGSERIAL PRIMARY KEY,
+    initials TEXT NOT NULL,
+    replay BYTEA,
+    replay_hash TEXT NOT NULL,
+    state TEXT NOT NULL,
+    error TEXT,
+    score_id BIGINT,
+    verifier TEXT,
+    takes INTEGER NOT NULL DEFAULT 0,
+    created BIGINT NOT NULL);
+CREATE INDEX IF NOT EXISTS submissions_waiting ON submissions (state, id);
+)sql";
+
+const std::pair<const char*, const char*> kStatements[] = {
+    {"enqueue",
+     "INSERT INTO submissions (initials, replay, replay_hash, state, created) "
+     "VALUES ($1, decode($2, 'hex'), $3, 'queued', $4) RETURNING id"},
+    {"claim",
+     "SELECT id, initials, encode(replay, 'hex'), replay_hash, created FROM submissions "
+     "WHERE state = 'queued' ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED"},
+    {"take", "UPDATE submissions SET takes = takes + 1, verifier = $2 WHERE id = $1"},
+    {"insert_score",
+     "INSERT INTO scores (initials, score, round, frames, at, submission, replay_hash, replay) "
+     "SELECT initials, $2, $3, $4, created, id, replay_hash, replay FROM submissions "
+     "WHERE id = $1 ON CONFLICT (replay_hash) DO NOTHING RETURNING id"},
+    {"finish",
+     "UPDATE submissions SET state = $2, error = $3, score_id = $4, replay = NULL WHERE id = $1"},
+    {"outcome", "SELECT state, error, score_id FROM submissions WHERE id = $1"},
+    {"cancel",
+     "UPDATE submissions SET state = 'cancelled', replay = NULL WHERE id = (SELECT id FROM "
+     "submissions WHERE id = $1 AND state = 'queued' FOR UPDATE SKIP LOCKED)"},
+    {"top",
+     "SELECT id, initials, score, round, frames, at FROM scores WHERE at >= $1 "
+     "ORDER BY score DESC, id ASC LIMIT $2"},
+    {"score", "SELECT id, initials, score, round, frames, at FROM scores WHERE id = $1"},
+    {"rank_of",
+     "SELECT COUNT(*) FROM scores WHERE at >= $1 AND (score > $2 OR (score = $2 AND id < $3))"},
+    {"rank_for", "SELECT COUNT(*) FROM scores WHERE at >= $1 AND score >= $2"},
+    {"replay", "SELECT encode(replay, 'hex') FROM scores WHERE id = $1"},
+    {"has_replay", "SELECT 1 FROM scores WHERE replay_hash = $1"},
+};
+
+std::string toHex(const std::string& bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        out.push_back(kDigits[c >> 4]);
+        out.push_back(kDigits[c & 15]);
+    }
+    return out;
+}
+
+std::string fromHex(const std::string& hex) {
+    auto value = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+    std::string out(hex.size() / 2, '\0');
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<char>(value(hex[2 * i]) << 4 | value(hex[2 * i + 1]));
+    return out;
+}
+
+ScoreRow readScore(const pqxx::row& r) {
+    return {r[0].as<std::int64_t>(), r[1].as<std::string>(), r[2].as<std::int32_t>(),
+            r[3].as<std::int32_t>(), r[4].as<std::int64_t>(), r[5].as<std::int64_t>()};
+}
+
+// A fixed set of connections, each with every statement prepared, lent one at a time.
+class ConnectionPool {
+  public:
+    ConnectionPool(const std::string& url, int size) {
+        for (int i = 0; i < size; ++i) {
+            auto c = std::make_unique<pqxx::connection>(url);
+            for (const auto& [name, sql] : kStatements) c->prepare(name, sql);
+            free_.push_back(c.get());
+            all_.push_back(std::move(c));
+        }
+    }
+
+    class Lease {
+      public:
+        Lease(ConnectionPool& pool, pqxx::connection* c) : pool_(pool), c_(c) {}
+        ~Lease() { pool_.giveBack(c_); }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        pqxx::connection& operator*() { return *c_; }
+
+      private:
+        ConnectionPool& pool_;
+        pqxx::connection* c_;
+    };
+
+    Lease lease() {
+        std::unique_lock lock(mutex_);
+        freed_.wait(lock, [&] { return !free_.empty(); });
+        pqxx::connection* c = free_.back();
+        free_.pop_back();
+        return Lease(*this, c);
+    }
+
+  private:
+    void giveBack(pqxx::connection* c) {
+        {
+            std::lock_guard lock(mutex_);
+            free_.push_back(c);
+        }
+        freed_.notify_one();
+    }
+
+    std::vector<std::unique_ptr<pqxx::connection>> all_;
+    std::vector<pqxx::connection*> free_;
+    std::mutex mutex_;
+    std::condition_variable freed_;
+};
+
+class PostgresStore final : public Store {
+  public:
+    PostgresStore(const std::string& url, int connections) : pool_(url, connections) {
+        auto c = pool_.lease();
+        pqxx::work w(*c);
+        w.exec(kSchema);
+        w.commit();
+    }
+
+    std::int64_t enqueue(const Submission& sub, std::int64_t now) override {
+        auto c = pool_.lease();
+        pqxx::work w(*c);
+        const pqxx::result r =
+            w.exec_prepared("enqueue", sub.initials, toHex(sub.replay), sub.replayHash, now);
+        w.commit();
+        return r[0][0].as<std::int64_t>();
+    }
+
+    bool verifyNext(const std::string& verifierName,
+                    const std::function<Verdict(const Submission&)>& verify) override {
+        auto c = pool_.lease();
+        pqxx::work w(*c);
+        const pqxx::result r = w.exec_prepared("claim");
+        if (r.empty()) {
+            w.commit();
+            return false;
+        }
+        Submission job{r[0][0].as<std::int64_t>(), r[0][1].as<std::string>(),
+                       fromHex(r[0][2].as<std::string>()), r[0][3].as<std::string>(),
+                       r[0][4].as<std::int64_t>()};
+        w.exec_prepared("take", job.id, verifierName);
+        const Verdict verdict = verify(job);
+        std::int64_t scoreId = 0;
+        std::string state = stateName(verdict.kind), error = verdict.error;
+        if (verdict.kind == Verdict::Kind::Accepted) {
+            const pqxx::result added =
+                w.exec_prepared("insert_score", job.id, verdict.result.score,
+                                verdict.result.round, verdict.result.frames);
+            if (!added.empty()) {
+                scoreId = added[0][0].as<std::int64_t>();
+            } else {
+                state = kDuplicateState;
+                error = kDuplicateError;
+            }
+        }
+        w.exec_prepared("finish", job.id, state, error, scoreId);
+        w.commit();
+        return true;
+    }
+
+    std::optional<Outcome> outcome(std::int64_t id) override {
+        auto c = pool_.lease();
+        pqxx::read_transaction w(*c);
+        const pqxx::result r = w.exec_prepared("outcome", id);
+        if (r.empty()) return std::nullopt;
+        return Outcome{stateFromName(r[0][0].as<std::string>()),
+                       r[0][1].is_null() ? "" : r[0][1].as<std::string>(),
+                       r[0][2].is_null() ? 0 : r[0][2].as<std::int64_t>()};
+    }
+
+    bool cancelIfQueued(std::int64_t id) override {
+        auto c = pool_.lease();
+        pqxx::work w(*c);
+        const pqxx::result r = w.exec_prepared("cancel", id);
+        w.commit();
+        return r.affected_rows() == 1;
+    }
+
+    std::vector<ScoreRow> top(std::int64_t since, int limit) override {
+        auto c = pool_.lease();
+        pqxx::read_transaction w(*c);
+        std::vector<ScoreRow> rows;
+        for (const pqxx::row& r : w.exec_prepared("top", since, limit))
+            rows.push_back(readScore(r));
+        return rows;
+    }
+
+    std::optional<ScoreRow> score(std::int64_t id) override {
+        auto c = pool_.lease();
+        pqxx::read_transaction w(*c);
+        const pqxx::result r = w.exec_prepared("score", id);
+        if (r.empty()) return std::nullopt;
+        return readScore(r[0]);
+    }
+
+    std::int64_t rankOf(const ScoreRow& row, std::int64_t since) override {
+        auto c = pool_.lease();
+        pqxx::read_transaction w(*c);
+        return 1 + w.exec_prepared("rank_of", since, row.score, row.id)[0][0].as<std::int64_t>();
+    }
+
+    std::int64_t rankFor(std::int32_t score, std::int64_t since) override {
+        auto c = pool_.lease();
+        pqxx::read_transaction w(*c);
+        return 1 + w.exec_prepared("rank_for", since, score)[0][0].as<std::int64_t>();
+    }
+
+    std::optional<std::string> replay(std::int64_t scoreId) override {
+        auto c = pool_.lease();
+        pqxx::read_transaction w(*c);
+        const pqxx::result r = w.exec_prepared("replay", scoreId);
+        if (r.empty()) return std::nullopt;
+        return fromHex(r[0][0].as<std::string>());
+    }
+
+    bool hasReplay(const std::string& replayHash) override {
+        auto c = pool_.lease();
+        pqxx::read_transaction w(*c);
+        return !w.exec_prepared("has_replay", replayHash).empty();
+    }
+
+  private:
+    ConnectionPool pool_;
+};
+
+}  // namespace
+
+std::unique_ptr<Store> openPostgresStore(const std::string& url, int connections) {
+    try {
+        return std::make_unique<PostgresStore>(url, connections);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("PostgreSQL: ") + e.what());
+    }
+}
+
+}  // namespace flagrunner::server

@@ -1,0 +1,35 @@
+#pragma once
+// Plays a submitted replay through the game itself, headless and without drawing, to its first
+// game over, and reports what the inputs really scored. Runs in a child process of the server
+// (see verifier.h), which caps its CPU time.
+
+#include <cstdint>
+#include <string>
+
+namespace flagrunner::server {
+
+struct CheckRequest {
+    std::string replayPath;
+    std::string assetsDir;   // empty: the game's own search
+    std::string scratchDir;  // the game's data folder for this run, removed by the caller
+    long maxFrames = 0;
+};
+
+struct CheckResult {
+    bool accepted = false;
+    std::string error;       // why not, for the player
+    bool malformed = false;  // not a whole, intact replay file at all
+    std::string gameHash;    // precheck: names the game played, whatever the file's other fields
+    std::int32_t score = 0, round = 0;
+    std::int64_t frames = 0;
+};
+
+// Refusals that need no playing: not a replay, cut short, another build, too long.
+CheckResult precheckReplay(const std::string& bytes, long maxFrames);
+CheckResult checkReplay(const CheckRequest& request);
+
+// The line a child process hands back, and its reading.
+std::string resultLine(const CheckResult& result);
+CheckResult parseResultLine(const std::string& line);
+
+}  // namespace flagrunner::server

@@ -1,0 +1,275 @@
+#include "server/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <mutex>
+#include <stdexcept>
+
+#include "server/store_states.h"
+
+namespace flagrunner::server {
+
+namespace {
+
+constexpr const char* kSchema = R"sql(
+PRAGMA journal_mode = WAL;
+PRAGMA synchronous = NORMAL;
+CREATE TABLE IF NOT EXISTS scores (
+    id INTEGER PRIMARY KEY,
+    initials TEXT NOT NULL,
+    score INTEGER NOT NULL,
+    round INTEGER NOT NULL,
+    frames INTEGER NOT NULL,
+    at INTEGER NOT NULL,
+    submission INTEGER UNIQUE,
+    replay_hash TEXT NOT NULL UNIQUE,
+    replay BLOB NOT NULL);
+CREATE INDEX IF NOT EXISTS scores_best ON scores (score DESC, id);
+CREATE INDEX IF NOT EXISTS scores_at ON scores (at);
+CREATE TABLE IF NOT EXISTS submissions (
+    id INTEGER PRIMARY KEY,
+    initials TEXT NOT NULL,
+    replay BLOB,
+    replay_hash TEXT NOT NULL,
+    state TEXT NOT NULL,
+    error TEXT,
+    score_id INTEGER,
+    verifier TEXT,
+    takes INTEGER NOT NULL DEFAULT 0,
+    created INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS submissions_waiting ON submissions (state, id);
+-- A server stopped mid-verification left these taken; they wait again.
+UPDATE submissions SET state = 'queued' WHERE state = 'verifying';
+)sql";
+
+constexpr int kBusyTimeoutMs = 5000;
+
+// One prepared statement, its values bound by position (from 1).
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int i, std::int64_t v) {
+        sqlite3_bind_int64(stmt_, i, v);
+        return *this;
+    }
+    Statement& bind(int i, const std::string& text) {
+        sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& bindBlob(int i, const std::string& bytes) {
+        sqlite3_bind_blob(stmt_, i, bytes.data(), static_cast<int>(bytes.size()),
+                          SQLITE_TRANSIENT);
+        return *this;
+    }
+    // True while there is a row to read.
+    bool step() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(db_));
+    }
+    std::int64_t integer(int column) { return sqlite3_column_int64(stmt_, column); }
+    std::string text(int column) {
+        const void* p = sqlite3_column_blob(stmt_, column);
+        const int n = sqlite3_column_bytes(stmt_, column);
+        return p ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(n)) : "";
+    }
+
+  private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+ScoreRow readScore(Statement& s) {
+    ScoreRow row;
+    row.id = s.integer(0);
+    row.initials = s.text(1);
+    row.score = static_cast<std::int32_t>(s.integer(2));
+    row.round = static_cast<std::int32_t>(s.integer(3));
+    row.frames = s.integer(4);
+    row.at = s.integer(5);
+    return row;
+}
+
+class SqliteStore final : public Store {
+  public:
+    explicit SqliteStore(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr) != SQLITE_OK) {
+            const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            throw std::runtime_error("cannot open " + path + ": " + why);
+        }
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        char* error = nullptr;
+        if (sqlite3_exec(db_, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string why = error ? error : "unknown error";
+            sqlite3_free(error);
+            sqlite3_close(db_);
+            throw std::runtime_error("cannot set up " + path + ": " + why);
+        }
+    }
+    ~SqliteStore() override { sqlite3_close(db_); }
+
+    std::int64_t enqueue(const Submission& sub, std::int64_t now) override {
+        std::lock_guard lock(mutex_);
+        Statement s(db_,
+                    "INSERT INTO submissions (initials, replay, replay_hash, state, created) "
+                    "VALUES (?, ?, ?, 'queued', ?)");
+        s.bind(1, sub.initials).bindBlob(2, sub.replay).bind(3, sub.replayHash).bind(4, now);
+        s.step();
+        return sqlite3_last_insert_rowid(db_);
+    }
+
+    bool verifyNext(const std::string& verifierName,
+                    const std::function<Verdict(const Submission&)>& verify) override {
+        Submission job;
+        {
+            std::lock_guard lock(mutex_);
+            Statement s(db_,
+                        "UPDATE submissions SET state = 'verifying', verifier = ?, "
+                        "takes = takes + 1 WHERE id = (SELECT id FROM submissions "
+                        "WHERE state = 'queued' ORDER BY id LIMIT 1) "
+                        "RETURNING id, initials, replay, replay_hash, created");
+            s.bind(1, verifierName);
+            if (!s.step()) return false;
+            job = {s.integer(0), s.text(1), s.text(2), s.text(3), s.integer(4)};
+        }
+        const Verdict verdict = verify(job);
+        std::lock_guard lock(mutex_);
+        exec("BEGIN IMMEDIATE");
+        try {
+            std::int64_t scoreId = 0;
+            const char* state = stateName(verdict.kind);
+            std::string error = verdict.error;
+            if (verdict.kind == Verdict::Kind::Accepted) {
+                Statement s(db_,
+                            "INSERT INTO scores (initials, score, round, frames, at, submission, "
+                            "replay_hash, replay) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
+                            "ON CONFLICT (replay_hash) DO NOTHING RETURNING id");
+                s.bind(1, job.initials)
+                    .bind(2, verdict.result.score)
+                    .bind(3, verdict.result.round)
+                    .bind(4, verdict.result.frames)
+                    .bind(5, job.createdAt)
+                    .bind(6, job.id)
+                    .bind(7, job.replayHash)
+                    .bindBlob(8, job.replay);
+                if (s.step()) {
+                    scoreId = s.integer(0);
+                } else {
+                    state = kDuplicateState;
+                    error = kDuplicateError;
+                }
+            }
+            Statement s(db_,
+                        "UPDATE submissions SET state = ?, error = ?, score_id = ?, "
+                        "replay = NULL WHERE id = ?");
+            s.bind(1, std::string(state))
+                .bind(2, error)
+                .bind(3, scoreId)
+                .bind(4, job.id)
+                .step();
+            exec("COMMIT");
+        } catch (...) {
+            exec("ROLLBACK");
+            throw;
+        }
+        return true;
+    }
+
+    std::optional<Outcome> outcome(std::int64_t id) override {
+        std::lock_guard lock(mutex_);
+        Statement s(db_, "SELECT state, error, score_id FROM submissions WHERE id = ?");
+        s.bind(1, id);
+        if (!s.step()) return std::nullopt;
+        return Outcome{stateFromName(s.text(0)), s.text(1), s.integer(2)};
+    }
+
+    bool cancelIfQueued(std::int64_t id) override {
+        std::lock_guard lock(mutex_);
+        Statement s(db_,
+                    "UPDATE submissions SET state = 'cancelled', replay = NULL "
+                    "WHERE id = ? AND state = 'queued'");
+        s.bind(1, id).step();
+        return sqlite3_changes(db_) == 1;
+    }
+
+    std::vector<ScoreRow> top(std::int64_t since, int limit) override {
+        std::lock_guard lock(mutex_);
+        Statement s(db_,
+                    "SELECT id, initials, score, round, frames, at FROM scores WHERE at >= ? "
+                    "ORDER BY score DESC, id ASC LIMIT ?");
+        s.bind(1, since).bind(2, limit);
+        std::vector<ScoreRow> rows;
+        while (s.step()) rows.push_back(readScore(s));
+        return rows;
+    }
+
+    std::optional<ScoreRow> score(std::int64_t id) override {
+        std::lock_guard lock(mutex_);
+        Statement s(db_, "SELECT id, initials, score, round, frames, at FROM scores WHERE id = ?");
+        s.bind(1, id);
+        if (!s.step()) return std::nullopt;
+        return readScore(s);
+    }
+
+    std::int64_t rankOf(const ScoreRow& row, std::int64_t since) override {
+        std::lock_guard lock(mutex_);
+        Statement s(db_,
+                    "SELECT COUNT(*) FROM scores WHERE at >= ? AND "
+                    "(score > ? OR (score = ? AND id < ?))");
+        s.bind(1, since).bind(2, row.score).bind(3, row.score).bind(4, row.id).step();
+        return 1 + s.integer(0);
+    }
+
+    std::int64_t rankFor(std::int32_t score, std::int64_t since) override {
+        std::lock_guard lock(mutex_);
+        Statement s(db_, "SELECT COUNT(*) FROM scores WHERE at >= ? AND score >= ?");
+        s.bind(1, since).bind(2, score).step();
+        return 1 + s.integer(0);
+    }
+
+    std::optional<std::string> replay(std::int64_t scoreId) override {
+        std::lock_guard lock(mutex_);
+        Statement s(db_, "SELECT replay FROM scores WHERE id = ?");
+        s.bind(1, scoreId);
+        if (!s.step()) return std::nullopt;
+        return s.text(0);
+    }
+
+    bool hasReplay(const std::string& replayHash) override {
+        std::lock_guard lock(mutex_);
+        Statement s(db_, "SELECT 1 FROM scores WHERE replay_hash = ?");
+        s.bind(1, replayHash);
+        return s.step();
+    }
+
+  private:
+    void exec(const char* sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string why = error ? error : "unknown error";
+            sqlite3_free(error);
+            throw std::runtime_error("SQLite: " + why);
+        }
+    }
+
+    sqlite3* db_ = nullptr;
+    std::mutex mutex_;
+};
+
+}  // namespace
+
+std::unique_ptr<Store> openSqliteStore(const std::string& path) {
+    return std::make_unique<SqliteStore>(path);
+}
+
+}  // namespace flagrunner::server

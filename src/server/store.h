@@ -1,0 +1,73 @@
+#pragma once
+// Store: where scores and the submissions waiting for verification live. SQLite (one file in
+// the data folder) for one server process; PostgreSQL where several processes share the work.
+// Every statement is prepared, its values bound, never spliced into the SQL.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/verifier.h"
+
+namespace flagrunner::server {
+
+struct ScoreRow {
+    std::int64_t id = 0;
+    std::string initials;
+    std::int32_t score = 0, round = 0;
+    std::int64_t frames = 0;
+    std::int64_t at = 0;  // seconds since 1970, UTC
+};
+
+struct Submission {
+    std::int64_t id = 0;
+    std::string initials;
+    std::string replay;
+    std::string replayHash;  // sha256Hex of the replay
+    std::int64_t createdAt = 0;
+};
+
+struct Outcome {
+    enum class State { Queued, Verifying, Accepted, Refused, Duplicate, Failed, Cancelled };
+    State state = State::Queued;
+    std::string error;
+    std::int64_t scoreId = 0;
+};
+
+class Store {
+  public:
+    virtual ~Store() = default;
+
+    // Queues a submission; its id.
+    virtual std::int64_t enqueue(const Submission& submission, std::int64_t now) = 0;
+    // Takes the oldest queued submission no other verifier holds, verifies it with `verify` and
+    // records the result (a score, or the refusal) in one transaction. A replay already listed
+    // is not listed twice (a copy of another player's replay earns nothing). False when none
+    // waits.
+    virtual bool verifyNext(const std::string& verifierName,
+                            const std::function<Verdict(const Submission&)>& verify) = 0;
+    virtual std::optional<Outcome> outcome(std::int64_t submissionId) = 0;
+    // Withdraws a submission nobody has taken yet; false if it is already being verified.
+    virtual bool cancelIfQueued(std::int64_t submissionId) = 0;
+
+    // Best first (higher score; the earlier of equal scores), from `since` on.
+    virtual std::vector<ScoreRow> top(std::int64_t since, int limit) = 0;
+    virtual std::optional<ScoreRow> score(std::int64_t id) = 0;
+    // 1 + how many scores since `since` stand before it.
+    virtual std::int64_t rankOf(const ScoreRow& row, std::int64_t since) = 0;
+    // The rank a new score would take.
+    virtual std::int64_t rankFor(std::int32_t score, std::int64_t since) = 0;
+    virtual std::optional<std::string> replay(std::int64_t scoreId) = 0;
+    virtual bool hasReplay(const std::string& replayHash) = 0;
+};
+
+// Opens (creating when new) the store named by `url`: "postgresql://..." or "postgres://..."
+// for PostgreSQL (with `connections` connections), else the path of a SQLite file. Throws
+// std::runtime_error with the reason.
+std::unique_ptr<Store> openStore(const std::string& url, int connections);
+bool isPostgresUrl(const std::string& url);
+
+}  // namespace flagrunner::server
