@@ -101,15 +101,13 @@ void Api::install(httplib::Server& server) {
         if (!submits_.allow(req.remote_addr))
             return refuse(res, 429, "too many submissions from this address; try again later");
         const std::string initials = req.get_param_value("initials");
-        if (!validInitials(initials))
-            return refuse(res, 400, "initials must be three letters A-Z");
+        if (!validInitials(initials)) return refuse(res, 400, "initials must be three letters A-Z");
         if (req.body.empty()) return refuse(res, 400, "the request body holds no replay");
         const CheckResult pre = precheckReplay(req.body, c_.options.limits.maxFrames);
         if (!pre.accepted) return refuse(res, pre.malformed ? 400 : 422, pre.error);
 
         Submission submission{0, initials, req.body, pre.gameHash, 0};
-        if (c_.store.hasReplay(submission.replayHash))
-            return refuse(res, 409, kDuplicateError);
+        if (c_.store.hasReplay(submission.replayHash)) return refuse(res, 409, kDuplicateError);
         const std::int64_t id = c_.store.enqueue(submission, c_.now());
         c_.pool.wake();
         std::optional<Outcome> outcome = c_.pool.await(id, kQueueWait);
@@ -149,8 +147,7 @@ void Api::install(httplib::Server& server) {
             return refuse(res, 400, "period must be all, day or week");
         int limit = kDefaultLimit;
         if (req.has_param("limit")) {
-            if (!wholeNumber(req.get_param_value("limit"), limit) || limit < 1 ||
-                limit > kMaxLimit)
+            if (!wholeNumber(req.get_param_value("limit"), limit) || limit < 1 || limit > kMaxLimit)
                 return refuse(res, 400, "limit must be a number from 1 to 100");
         }
         json rows = json::array();
@@ -158,19 +155,19 @@ void Api::install(httplib::Server& server) {
         send(res, 200, rows);
     });
 
-    server.Get(R"(/api/scores/([^/]+))", [this](const httplib::Request& req,
-                                                httplib::Response& res) {
-        if (!reads_.allow(req.remote_addr))
-            return refuse(res, 429, "too many requests from this address; try again later");
-        std::int64_t id = 0;
-        if (!parseId(req.matches[1], id)) return refuse(res, 400, "a score's id is a number");
-        const std::optional<ScoreRow> row = c_.store.score(id);
-        if (!row) return refuse(res, 404, "no such score");
-        json body = listed(*row);
-        body["frames"] = row->frames;
-        body["rank"] = c_.store.rankOf(*row, 0);
-        send(res, 200, body);
-    });
+    server.Get(
+        R"(/api/scores/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
+            if (!reads_.allow(req.remote_addr))
+                return refuse(res, 429, "too many requests from this address; try again later");
+            std::int64_t id = 0;
+            if (!parseId(req.matches[1], id)) return refuse(res, 400, "a score's id is a number");
+            const std::optional<ScoreRow> row = c_.store.score(id);
+            if (!row) return refuse(res, 404, "no such score");
+            json body = listed(*row);
+            body["frames"] = row->frames;
+            body["rank"] = c_.store.rankOf(*row, 0);
+            send(res, 200, body);
+        });
 
     server.Get(R"(/api/scores/([^/]+)/replay)", [this](const httplib::Request& req,
                                                        httplib::Response& res) {

@@ -52,8 +52,9 @@ int serve(const ServerOptions& options, const std::string& program) {
         return kExitError;
     }
     if (geteuid() == 0)
-        std::fprintf(stderr, "flagrunner-server: warning: running as root; run it as an "
-                             "unprivileged user\n");
+        std::fprintf(stderr,
+                     "flagrunner-server: warning: running as root; run it as an "
+                     "unprivileged user\n");
 
     const int workers = options.workers > 0
                             ? options.workers
@@ -79,10 +80,10 @@ int serve(const ServerOptions& options, const std::string& program) {
     server.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
     if (!options.siteDir.empty()) server.set_mount_point("/", options.siteDir);
     Api api({*store, pool, options, [] {
-                 return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
-                                                      std::chrono::system_clock::now()
-                                                          .time_since_epoch())
-                                                      .count());
+                 return static_cast<std::int64_t>(
+                     std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count());
              }});
     api.install(server);
 
@@ -104,8 +105,8 @@ int serve(const ServerOptions& options, const std::string& program) {
         return kExitError;
     }
     std::printf("flagrunner-server: listening on http://%s:%d/ (%s, %d verifiers)\n",
-                options.host.c_str(), options.port,
-                options.dbUrl.empty() ? "SQLite" : "PostgreSQL", workers);
+                options.host.c_str(), options.port, options.dbUrl.empty() ? "SQLite" : "PostgreSQL",
+                workers);
     std::fflush(stdout);
     server.listen_after_bind();
     return 0;
@@ -122,7 +123,8 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    const ServerCommandLine cl = parseServerCommandLine(argc, argv, std::getenv("FLAGRUNNER_DB_URL"));
+    const ServerCommandLine cl =
+        parseServerCommandLine(argc, argv, std::getenv("FLAGRUNNER_DB_URL"));
     switch (cl.action) {
         case ServerCommandLine::Action::Help:
             std::fputs(serverUsage().c_str(), stdout);

@@ -89,7 +89,7 @@ std::string fromHex(const std::string& hex) {
 }
 
 ScoreRow readScore(const pqxx::row& r) {
-    return {r[0].as<std::int64_t>(), r[1].as<std::string>(), r[2].as<std::int32_t>(),
+    return {r[0].as<std::int64_t>(), r[1].as<std::string>(),  r[2].as<std::int32_t>(),
             r[3].as<std::int32_t>(), r[4].as<std::int64_t>(), r[5].as<std::int64_t>()};
 }
 
@@ -176,9 +176,8 @@ class PostgresStore final : public Store {
         std::int64_t scoreId = 0;
         std::string state = stateName(verdict.kind), error = verdict.error;
         if (verdict.kind == Verdict::Kind::Accepted) {
-            const pqxx::result added =
-                w.exec_prepared("insert_score", job.id, verdict.result.score,
-                                verdict.result.round, verdict.result.frames);
+            const pqxx::result added = w.exec_prepared("insert_score", job.id, verdict.result.score,
+                                                       verdict.result.round, verdict.result.frames);
             if (!added.empty()) {
                 scoreId = added[0][0].as<std::int64_t>();
             } else {

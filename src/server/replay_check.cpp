@@ -84,8 +84,11 @@ CheckResult checkReplay(const CheckRequest& request) {
     if (!session.gameOver()) return refused("replay does not play to a game over");
     // Frames or readings past the game over would make copies of one game look like many.
     if (options.frames && frames < *options.frames)
-        return refused("replay goes on past its game over");
-    if (!session.readEveryReading()) return refused("replay holds clock readings the game never made");
+        return refused(
+            "replay does not end at its game over (it plays otherwise than it was "
+            "recorded, or goes on past the end)");
+    if (!session.readEveryReading())
+        return refused("replay holds clock readings the game never made");
     const replay::GameSummary ended = session.summary(frames);
     CheckResult ok;
     ok.accepted = true;

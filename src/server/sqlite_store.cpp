@@ -64,8 +64,7 @@ class Statement {
         return *this;
     }
     Statement& bindBlob(int i, const std::string& bytes) {
-        sqlite3_bind_blob(stmt_, i, bytes.data(), static_cast<int>(bytes.size()),
-                          SQLITE_TRANSIENT);
+        sqlite3_bind_blob(stmt_, i, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
         return *this;
     }
     // True while there is a row to read.
@@ -172,11 +171,7 @@ class SqliteStore final : public Store {
             Statement s(db_,
                         "UPDATE submissions SET state = ?, error = ?, score_id = ?, "
                         "replay = NULL WHERE id = ?");
-            s.bind(1, std::string(state))
-                .bind(2, error)
-                .bind(3, scoreId)
-                .bind(4, job.id)
-                .step();
+            s.bind(1, std::string(state)).bind(2, error).bind(3, scoreId).bind(4, job.id).step();
             exec("COMMIT");
         } catch (...) {
             exec("ROLLBACK");

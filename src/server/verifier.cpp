@@ -63,8 +63,8 @@ Verifier::Verifier(std::string program, std::string assetsDir, std::string workD
 
 Verdict Verifier::verify(const std::string& replayBytes) const {
     namespace fs = std::filesystem;
-    const std::string job = workDir_ + "/job-" + std::to_string(getpid()) + "-" +
-                            std::to_string(nextJob.fetch_add(1));
+    const std::string job =
+        workDir_ + "/job-" + std::to_string(getpid()) + "-" + std::to_string(nextJob.fetch_add(1));
     const std::string replayPath = job + ".replay";
     std::error_code ec;
     fs::create_directories(job, ec);
@@ -127,8 +127,8 @@ Verdict Verifier::verify(const std::string& replayBytes) const {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     const bool overTime =
-        !finished || (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU ||
-                                              WTERMSIG(status) == SIGKILL));
+        !finished ||
+        (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL));
     Verdict v;
     if (overTime) {
         v.kind = Verdict::Kind::Refused;
@@ -143,8 +143,8 @@ Verdict Verifier::verify(const std::string& replayBytes) const {
         v.error = v.result.error;
     } else if (WIFSIGNALED(status)) {
         v.kind = Verdict::Kind::Refused;
-        v.error = "the game could not play this replay (signal " +
-                  std::to_string(WTERMSIG(status)) + ")";
+        v.error =
+            "the game could not play this replay (signal " + std::to_string(WTERMSIG(status)) + ")";
     } else {
         return failed("the verifier ended without a verdict (status " + std::to_string(status) +
                       ")");

@@ -1,0 +1,184 @@
+"""The leaderboard server end to end: real server processes on loopback, a real SQLite file and
+a real PostgreSQL cluster started here, real replays recorded by the game.
+
+    python3 tests/server/api_test.py BUILD_DIR
+"""
+
+import concurrent.futures
+import os
+import sys
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fixture  # noqa: E402
+
+QUEUED_GAMES = 200
+
+
+class Suite:
+    def __init__(self, build):
+        self.game = os.path.join(build, "flagrunner")
+        self.server_binary = os.path.join(build, "flagrunner-server")
+        self.ws = fixture.Workspace()
+        self.passed = self.failed = 0
+
+    def check(self, name, fn):
+        try:
+            fn()
+            self.passed += 1
+            print(f"ok   {name}", flush=True)
+        except Exception:  # one failed check does not stop the others
+            self.failed += 1
+            print(f"FAIL {name}\n{traceback.format_exc()}", flush=True)
+
+    def server(self, name, db=None, extra=()):
+        return fixture.Server(self.ws, self.server_binary, name, db,
+                              ["--submit-rate", "100000", "--read-rate", "100000", *extra])
+
+    # --- One server against one store ---------------------------------------------------------
+
+    def api(self, label, server, games):
+        folder = self.ws.folder(label + "-files")
+
+        def valid_replay_is_listed_with_the_servers_score():
+            path = os.path.join(folder, "valid.replay")
+            open(path, "wb").write(games[0])
+            played = fixture.replay_summary(self.game, path, self.ws.folder(label + "-play"))
+            status, body = server.submit(games[0], "ACE")
+            assert status == 201, (status, body)
+            assert body["score"] == int(played["score"]), (body, played)
+            assert body["round"] == int(played["round"]) and body["initials"] == "ACE", body
+            assert body["rank"] >= 1
+            status, top = server.get("/api/scores?period=all&limit=10")
+            assert status == 200 and any(
+                r["id"] == body["id"] and r["score"] == body["score"] for r in top), top
+            assert [r["score"] for r in top] == sorted((r["score"] for r in top), reverse=True)
+            for period in ("day", "week"):
+                status, rows = server.get(f"/api/scores?period={period}")
+                assert status == 200 and any(r["id"] == body["id"] for r in rows), (period, rows)
+            status, one = server.get(f"/api/scores/{body['id']}")
+            assert status == 200 and one["rank"] == body["rank"], one
+            assert one["frames"] == int(played["frames"]), (one, played)
+            status, replay = server.get(f"/api/scores/{body['id']}/replay")
+            assert status == 200 and replay == games[0]
+            status, rank = server.get(f"/api/rank?score={body['score'] + 1}")
+            assert status == 200 and rank["rank"] <= body["rank"], rank
+
+        def claimed_score_counts_for_nothing():
+            replay = fixture.Replay(games[1])
+            replay.set_claimed_score(999_999)
+            status, body = server.submit(replay.sealed())
+            assert status == 201 and body["score"] < 999_999, (status, body)
+
+        def changed_controls_score_as_they_really_play():
+            replay = fixture.Replay(games[2])
+            # Steer hard one way through the middle of the game.
+            for i in range(replay.frame_count // 4, replay.frame_count // 2):
+                after, end = replay.frame(i)
+                replay.set_frame(i, after | 0x0004, end | 0x0004)
+            tampered = replay.sealed()
+            path = os.path.join(folder, "tampered.replay")
+            open(path, "wb").write(tampered)
+            played = fixture.replay_summary(self.game, path, self.ws.folder(label + "-play2"))
+            status, body = server.submit(tampered)
+            if status == 201:
+                assert body["score"] == int(played["score"]), (body, played)
+            else:
+                assert status == 422 and "game over" in body["error"], (status, body)
+
+        def refusals_say_why_and_store_nothing():
+            before = server.get("/api/scores?limit=100")[1]
+            other = fixture.Replay(games[3]).with_build("0.0.1+another")
+            cases = [
+                ("garbage", b"hello, server", 400, "not a replay"),
+                ("truncated", games[3][: len(games[3]) // 2], 400, "truncated"),
+                ("cut by one byte", games[3][:-1], 400, "replay file"),
+                ("another build", other, 422, "another build"),
+                ("empty", b"", 400, "no replay"),
+                ("oversized", b"\0" * (4 << 20), 413, "too large"),
+                ("already listed", games[0], 409, "already been submitted"),
+            ]
+            for what, data, want, says in cases:
+                status, body = server.submit(data)
+                assert status == want and says in body["error"], (what, status, body)
+            for initials in ("ab", "ABCD", "abc", "A1C", "", "ÀBC"):
+                status, body = server.submit(games[3], initials)
+                assert status == 400 and "initials" in body["error"], (initials, status, body)
+            after = server.get("/api/scores?limit=100")[1]
+            assert after == before, "a refused submission was listed"
+
+        def a_game_that_never_ends_is_refused():
+            path = fixture.record_game(self.game, folder, "unfinished", ["--frames", "300"])
+            status, body = server.submit(open(path, "rb").read())
+            assert status == 422 and "game over" in body["error"], (status, body)
+
+        def reads_check_their_arguments():
+            for path, want in [("/api/scores?period=year", 400), ("/api/scores?limit=0", 400),
+                               ("/api/scores?limit=101", 400), ("/api/scores?limit=x", 400),
+                               ("/api/scores/999999", 404), ("/api/scores/abc/replay", 400),
+                               ("/api/scores/999999/replay", 404), ("/api/rank?score=-1", 400)]:
+                status, body = server.get(path)
+                assert status == want and "error" in body, (path, status, body)
+
+        for fn in (valid_replay_is_listed_with_the_servers_score, claimed_score_counts_for_nothing,
+                   changed_controls_score_as_they_really_play, refusals_say_why_and_store_nothing,
+                   a_game_that_never_ends_is_refused, reads_check_their_arguments):
+            self.check(f"{label}: {fn.__name__.replace('_', ' ')}", fn)
+
+    def rate_limit(self, games):
+        server = fixture.Server(self.ws, self.server_binary, "limited",
+                                extra=["--submit-rate", "1"])
+
+        def submissions_past_the_burst_are_refused():
+            statuses = [server.submit(b"not a replay")[0] for _ in range(12)]
+            assert statuses[:10] == [400] * 10 and statuses[-1] == 429, statuses
+            assert server.get("/api/scores")[0] == 200, "reads have their own budget"
+
+        self.check("rate limit: submissions past the burst are refused",
+                   submissions_past_the_burst_are_refused)
+
+    # --- Two servers sharing PostgreSQL -------------------------------------------------------
+
+    def shared_queue(self, pg, games):
+        a = self.server("pg-a", pg.url, ["--workers", "2"])
+        b = self.server("pg-b", pg.url, ["--workers", "2"])
+        self.api("postgresql", a, games)
+
+        def two_servers_verify_each_submission_exactly_once():
+            pg.query("DELETE FROM scores; DELETE FROM submissions;")
+            batch = games[: QUEUED_GAMES]
+            with concurrent.futures.ThreadPoolExecutor(32) as pool:
+                results = list(pool.map(lambda g: a.submit(g), batch))
+            assert all(s == 201 for s, _ in results), [r for r in results if r[0] != 201][:3]
+            rows = pg.query("SELECT state, takes, split_part(verifier, '/', 1) FROM submissions")
+            assert len(rows) == len(batch), len(rows)
+            assert all(r[0] == "accepted" and r[1] == "1" for r in rows), rows[:5]
+            processes = {r[2] for r in rows}
+            assert len(processes) == 2, f"verified by {processes}"
+            counts = pg.query("SELECT COUNT(*), COUNT(DISTINCT submission) FROM scores")
+            assert counts == [[str(len(batch)), str(len(batch))]], counts
+            status, top = b.get("/api/scores?limit=100")
+            assert status == 200 and len(top) == 100
+
+        self.check(f"postgresql: two servers verify {QUEUED_GAMES} queued submissions once each",
+                   two_servers_verify_each_submission_exactly_once)
+
+    def run(self):
+        try:
+            games = fixture.record_games(self.game, self.ws.folder("games"), QUEUED_GAMES + 4)
+            extra = games[QUEUED_GAMES:]
+            self.api("sqlite", self.server("sqlite"), extra)
+            self.rate_limit(extra)
+            pg = fixture.Postgres(self.ws)
+            try:
+                self.shared_queue(pg, games)
+            finally:
+                pg.stop()
+        finally:
+            self.ws.close()
+        print(f"{self.passed} passed, {self.failed} failed")
+        return 0 if self.failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(Suite(sys.argv[1] if len(sys.argv) > 1 else "build/release").run())
