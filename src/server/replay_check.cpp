@@ -55,7 +55,6 @@ CheckResult precheckReplay(const std::string& bytes, long maxFrames) {
 
 CheckResult checkReplay(const CheckRequest& request) {
     engine::AppOptions options;
-    options.windowTitle = "Flag Runner";
     options.headless = true;
     options.drawEveryFrame = false;
     options.assetsDir = request.assetsDir;
