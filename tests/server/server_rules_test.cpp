@@ -52,14 +52,14 @@ TEST(ServerCommandLine, TakesTheContractsOptionsAndTheDatabaseFromTheEnvironment
 
 TEST(ServerRules, InitialsAreThreeCapitalLetters) {
     for (const char* good : {"ABC", "ZZZ", "AAA"}) EXPECT_TRUE(validInitials(good)) << good;
-    for (const char* bad : {"", "AB", "ABCD", "abc", "A C", "A1C", "A'C", "\xc3\x80" "B"})
+    for (const char* bad : {"", "AB", "ABCD", "abc", "A C", "A1C", "A'C", "\xc3\x80\x42"})
         EXPECT_FALSE(validInitials(bad)) << bad;
 }
 
 TEST(ServerRules, PeriodsStartAtTheUtcDayAndTheMondayOfTheWeek) {
     // 2026-12-25T13:14:15Z, a Friday.
     constexpr std::int64_t kFriday = 1798204455;
-    constexpr std::int64_t kDayStart = 1798156800;         // 2026-12-25T00:00:00Z
+    constexpr std::int64_t kDayStart = 1798156800;           // 2026-12-25T00:00:00Z
     constexpr std::int64_t kMonday = kDayStart - 4 * 86400;  // 2026-12-21T00:00:00Z
     std::int64_t since = -1;
     ASSERT_TRUE(periodStart("all", kFriday, since));
