@@ -106,6 +106,13 @@ void Api::install(httplib::Server& server) {
         const CheckResult pre = precheckReplay(req.body, c_.options.limits.maxFrames);
         if (!pre.accepted) return refuse(res, pre.malformed ? 400 : 422, pre.error);
 
+        // Each waiting submitter holds a request thread; past the cap, reads would queue.
+        struct Hold {
+            std::atomic<int>& count;
+            ~Hold() { --count; }
+        } hold{waiting_};
+        if (++waiting_ > c_.maxWaiting)
+            return refuse(res, 503, "the server is too busy to verify replays; try again later");
         Submission submission{0, initials, req.body, pre.gameHash, 0};
         if (c_.store.hasReplay(submission.replayHash)) return refuse(res, 409, kDuplicateError);
         const std::int64_t id = c_.store.enqueue(submission, c_.now());

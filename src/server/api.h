@@ -9,6 +9,7 @@
 //   GET  /api/build                     -> {build}: the build whose replays are accepted
 // "day" is the UTC calendar day, "week" the ISO week (from Monday, UTC).
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,6 +30,7 @@ struct ApiContext {
     Store& store;
     VerifyPool& pool;
     const ServerOptions& options;
+    int maxWaiting;  // submissions held open until verified; more are told to come back later
     std::function<std::int64_t()> now;  // seconds since 1970
 };
 
@@ -47,6 +49,7 @@ class Api {
   private:
     ApiContext c_;
     RateLimit submits_, reads_;
+    std::atomic<int> waiting_{0};
 };
 
 }  // namespace flagrunner::server

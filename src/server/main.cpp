@@ -22,8 +22,9 @@ using namespace flagrunner::server;
 
 constexpr int kExitError = 1, kExitUsage = 2;
 constexpr int kResultFd = 3;  // where a verifying child writes its verdict (see verifier.cpp)
-constexpr int kRequestThreadsPerWorker = 8;  // submitters wait for a verifier
-constexpr int kExtraConnections = 8;         // database connections for requests
+constexpr int kWaitingPerWorker = 8;  // submitters held waiting for a verifier, at most
+constexpr int kReadThreads = 32;      // threads that answer while submitters wait
+constexpr int kExtraConnections = 8;  // database connections for requests
 
 std::string thisProgram(const char* argv0) {
     std::error_code ec;
@@ -71,7 +72,8 @@ int serve(const ServerOptions& options, const std::string& program) {
     VerifyPool pool(*store, verifier, workers, verifierName());
 
     httplib::Server server;
-    const int requestThreads = workers * kRequestThreadsPerWorker;
+    const int waiting = workers * kWaitingPerWorker;
+    const int requestThreads = waiting + kReadThreads;
     server.new_task_queue = [requestThreads] { return new httplib::ThreadPool(requestThreads); };
     server.set_read_timeout(10, 0);
     server.set_write_timeout(10, 0);
@@ -79,7 +81,7 @@ int serve(const ServerOptions& options, const std::string& program) {
     server.set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
     server.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
     if (!options.siteDir.empty()) server.set_mount_point("/", options.siteDir);
-    Api api({*store, pool, options, [] {
+    Api api({*store, pool, options, waiting, [] {
                  return static_cast<std::int64_t>(
                      std::chrono::duration_cast<std::chrono::seconds>(
                          std::chrono::system_clock::now().time_since_epoch())
