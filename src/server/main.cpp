@@ -22,9 +22,9 @@ using namespace flagrunner::server;
 
 constexpr int kExitError = 1, kExitUsage = 2;
 constexpr int kResultFd = 3;  // where a verifying child writes its verdict (see verifier.cpp)
-constexpr int kWaitingPerWorker = 8;  // submitters held waiting for a verifier, at most
-constexpr int kReadThreads = 32;      // threads that answer while submitters wait
-constexpr int kExtraConnections = 8;  // database connections for requests
+constexpr int kWaitingPerWorker = 32;  // submitters held waiting for a verifier, at most
+constexpr int kReadThreads = 32;       // threads that answer while submitters wait
+constexpr int kExtraConnections = 8;   // database connections for requests
 
 std::string thisProgram(const char* argv0) {
     std::error_code ec;
