@@ -29,8 +29,8 @@ CAR_SIZE = 32
 TURN_STEP = 30
 MIN_TURN_MATCH = 0.8  # silhouette overlap of a frame with the resting car turned exactly
 
-SIZES = {"SpareCar": 24, "BannerRock": 64, "BannerRedCar": 64, "MarkerCar": 12,
-         "MarkerRedCar": 12, "MarkerFlag": 10, "MarkerDot": 8}
+SIZES = {"SpareCar": 24, "BannerRock": 64, "BannerRedCar": 64, "MarkerCar": 8,
+         "MarkerRedCar": 8, "MarkerFlag": 8, "MarkerFlagS": 8, "MarkerFlagL": 8, "MarkerDot": 8}
 for _prefix in ("Car", "RedCar"):
     SIZES[_prefix] = CAR_SIZE
     for _k in range(1, 6):
@@ -44,7 +44,7 @@ for _k in range(1, 9):
 for _k in range(1, 5):
     SIZES[f"Debris_{_k}"] = 8
 
-MARKERS = ("MarkerCar", "MarkerRedCar", "MarkerFlag", "MarkerDot")
+MARKERS = ("MarkerCar", "MarkerRedCar", "MarkerFlag", "MarkerFlagS", "MarkerFlagL", "MarkerDot")
 WITH_SHADOW = ("Flag", "FlagS", "FlagL", "Rock", "BannerRock")
 OUTLINES = {pal.OUTLINE, pal.OUTLINE_RED, pal.SMOKE_OUTLINE, tuple(pal.FIRE[0])}
 

@@ -10,46 +10,58 @@ from pngio import Image
 MARKER_WHITE = (255, 255, 255)
 MARKER_GREY = (176, 176, 176)
 
-# '#' outline, 'W' white, 'g' grey, '.' clear.
-MARKER_CAR = [        # the player's racer: narrow body, wheels standing out, nose up
-    "....####....",
-    "...#WWWW#...",
-    ".###WWWW###.",
-    "#WW#WggW#WW#",
-    "#WW#WggW#WW#",
-    ".###WWWW###.",
-    "...#WWWW#...",
-    ".###WWWW###.",
-    "#WW#WWWW#WW#",
-    "#WW#WWWW#WW#",
-    ".###WWWW###.",
-    "...######...",
+# '#' outline, 'W' white, 'g' grey, '.' clear. Eight pixels square, drawn at the sprites' 2x,
+# so every marker is 16 pixels on a 1080-line screen. Each kind has its own shape, so none is
+# told from another by colour alone.
+MARKER_CAR = [        # the player: a diamond
+    "...##...",
+    "..#WW#..",
+    ".#WWWW#.",
+    "#WWggWW#",
+    "#WWggWW#",
+    ".#WWWW#.",
+    "..#WW#..",
+    "...##...",
 ]
-MARKER_RED_CAR = [    # the pursuit car: broad closed body with dark windows, wheel stubs
-    ".#.######.#.",
-    "#W#WWWWWW#W#",
-    "#W#WWWWWW#W#",
-    ".##WggggW##.",
-    "..#WggggW#..",
-    "..#WWWWWW#..",
-    "..#WWWWWW#..",
-    "..#WggggW#..",
-    ".##WWWWWW##.",
-    "#W#WWWWWW#W#",
-    "#W#WWWWWW#W#",
-    ".#.######.#.",
+MARKER_RED_CAR = [    # a red car: a cross
+    "##....##",
+    "#W#..#W#",
+    ".#W##W#.",
+    "..#WW#..",
+    "..#WW#..",
+    ".#W##W#.",
+    "#W#..#W#",
+    "##....##",
 ]
-MARKER_FLAG = [
-    ".###......",
-    "#WWW##....",
-    "#WWWWW##..",
-    "#WWWWWWW#.",
-    "#WWWWW##..",
-    "#WWW##....",
-    "#W##......",
-    "#W#.......",
-    "#W#.......",
-    ".#........",
+MARKER_FLAG = [       # a flag: a pennant on its pole
+    "###.....",
+    "#WW##...",
+    "#WWWW##.",
+    "#WWWWWW#",
+    "#WWWW##.",
+    "#WW##...",
+    "#W#.....",
+    "###.....",
+]
+MARKER_FLAG_S = [     # the special flag: a star
+    "...##...",
+    "..#WW#..",
+    "###WW###",
+    "#WWWWWW#",
+    ".#WWWW#.",
+    ".#WWWW#.",
+    "#WW##WW#",
+    "###..###",
+]
+MARKER_FLAG_L = [     # the lucky flag: a ring
+    "..####..",
+    ".#WWWW#.",
+    "#WW##WW#",
+    "#W#..#W#",
+    "#W#..#W#",
+    "#WW##WW#",
+    ".#WWWW#.",
+    "..####..",
 ]
 MARKER_DOT = [
     "..####..",
@@ -83,5 +95,7 @@ def markers():
         "MarkerCar": from_rows(MARKER_CAR),
         "MarkerRedCar": from_rows(MARKER_RED_CAR),
         "MarkerFlag": from_rows(MARKER_FLAG),
+        "MarkerFlagS": from_rows(MARKER_FLAG_S),
+        "MarkerFlagL": from_rows(MARKER_FLAG_L),
         "MarkerDot": from_rows(MARKER_DOT),
     }

@@ -28,7 +28,7 @@ struct FlagKind {
     const char* templ;          // the template it is built from
     const char* picture;        // its sprite
     const char* sound;          // played when it is taken
-    engine::Color radarColour;  // its radar marker's colour
+    engine::Color radarColour;  // its radar marker's: 3:1 or more against the radar's panel
     const char* radarPicture;   // its radar marker's picture
     bool radarBlinks;           // whether that marker blinks
     int perRound;               // how many each round lays out
@@ -53,8 +53,8 @@ inline constexpr std::array<FlagKind, 3> kFlagKinds{{
      "Prefabs/FlagL",
      "Sprites/FlagL",
      "specialFlagGet",
-     {0.35f, 1, 0.45f, 1},
-     "MarkerFlag",
+     {0.353f, 1, 0.45f, 1},
+     "MarkerFlagL",
      false,
      1,
      false,
@@ -64,8 +64,8 @@ inline constexpr std::array<FlagKind, 3> kFlagKinds{{
      "Prefabs/FlagS",
      "Sprites/FlagS",
      "specialFlagGet",
-     {1, 0.35f, 0.85f, 1},
-     "MarkerFlag",
+     {1, 0.667f, 1, 1},
+     "MarkerFlagS",
      true,
      1,
      false,

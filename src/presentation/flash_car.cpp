@@ -9,14 +9,13 @@ namespace flagrunner {
 namespace {
 constexpr float kCarBlink = 0.2f;
 constexpr engine::Color kBlack{0, 0, 0, 1};
-constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 }  // namespace
 
 void flashCar::update() {
     time_ += time().deltaTime;
     if (time_ < kCarBlink) return;
     if (auto* image = gameObject().getComponent<engine::Image>())
-        image->color = image->color == kBlack ? kGrey : kBlack;
+        image->color = image->color == kBlack ? kMarkerGrey : kBlack;
     time_ = 0;
 }
 

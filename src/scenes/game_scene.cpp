@@ -28,6 +28,7 @@
 #include "presentation/flash_special_flag.h"
 #include "presentation/fuel_bar.h"
 #include "presentation/radar_marker.h"
+#include "presentation/radar_maze.h"
 #include "presentation/show_challenge_stage.h"
 #include "presentation/sound_manager.h"
 #include "scenes/moments_builder.h"
@@ -53,8 +54,10 @@ constexpr float kKnobShare = 0.45f;  // of the base's width
 
 constexpr float kMinControlSize = 5, kMaxControlSize = 15;  // tenths of the drawn size
 
-constexpr engine::Color kRadarBack{0.16f, 0.24f, 0.55f, 1};
-constexpr engine::Color kMarkerRedCar{1, 0.2f, 0.15f, 1};
+constexpr float kMarkerScale = 2;  // 8-pixel markers, 16 units: as the sprites, 2x
+// At least 3:1 contrast against the radar's panel and its walls (tools/gen_radar.py), as the
+// flag kinds' colours have.
+constexpr engine::Color kMarkerRedCar{1, 0.69f, 0.627f, 1};
 constexpr engine::Color kMarkerCar{1, 1, 1, 1};
 
 void buildSounds(engine::World& w) {
@@ -86,7 +89,7 @@ engine::Image& marker(engine::World& w, engine::GameObject* radar, const std::st
                       const char* picture, engine::Color tint) {
     engine::Image& m =
         ui::picture(w, "map " + target, radar, Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {}},
-                    std::string("Sprites/") + picture, 1);
+                    std::string("Sprites/") + picture, kMarkerScale);
     m.color = tint;
     m.raycastTarget = false;
     m.gameObject().addComponent<map>().targetName = target;
@@ -132,8 +135,10 @@ void buildHud(engine::World& w, engine::GameObject* canvas, Settings& settings, 
     const float width = 32 * kRadarUnitsPerCell + 16, height = 56 * kRadarUnitsPerCell + 16;
     const Vec2 origin{(15.5f * kRadarUnitsPerCell + 8) / width,
                       (27.5f * kRadarUnitsPerCell + 8) / height};
-    engine::Image& radar = ui::image(
-        w, "Radar", &hud, Place{{0.5f, 0}, {0.5f, 0}, {0, 36}, {width, height}}, "", kRadarBack);
+    engine::Image& radar =
+        ui::image(w, "Radar", &hud, Place{{0.5f, 0}, {0.5f, 0}, {0, 36}, {width, height}},
+                  RadarMaze::picturePath(settings.Round));
+    radar.gameObject().addComponent<RadarMaze>();
     radar.gameObject().getComponent<engine::RectTransform>()->setPivot(origin, true);
     engine::GameObject* r = &radar.gameObject();
     for (const FlagKind& kind : kFlagKinds)

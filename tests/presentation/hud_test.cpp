@@ -5,6 +5,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "presentation/flash_car.h"
 #include "presentation/fuel_bar.h"
 #include "scenes/game_harness.h"
 
@@ -93,7 +94,7 @@ TEST(Blinkers, CarMarkerGoesBlackThenGreyAndSpecialFlagAlphaFlips) {
     auto* special = g.settings().mapS->getComponent<engine::Image>();
     car->color = {1, 1, 1, 1};
     special->color.a = 0.5f;
-    const engine::Color black{0, 0, 0, 1}, grey{0.5f, 0.5f, 0.5f, 1};
+    const engine::Color black{0, 0, 0, 1}, grey = kMarkerGrey;
     std::vector<engine::Color> cars;
     std::vector<float> alphas;
     for (int i = 0; i < 60; ++i) {  // one second
