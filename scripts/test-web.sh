@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser test: installs Chromium and Node (Debian packages) and puppeteer-core (npm, from the
 # committed lock file), builds the web version (scripts/web-build.sh, with its cached library
-# prefix) and drives it in headless Chromium (tests/web/browser.test.js).
+# prefix) and drives it in headless Chromium: every tests/web/*.test.js, one file at a time.
 #   scripts/test-web.sh            screenshots go to build/web/screenshots
 #   scripts/test-web.sh --docs     and are copied to docs/web-title.png, docs/web-play.png
 set -euo pipefail
@@ -36,7 +36,8 @@ build_dir="$(realpath -m "${FLAGRUNNER_WEB_BUILD:-build/web}")"
 export FLAGRUNNER_WEB_SITE="$build_dir/site"
 export FLAGRUNNER_WEB_SHOTS="$build_dir/screenshots"
 
-(cd tests/web && node --test browser.test.js)
+# One browser at a time: CI may have two cores.
+(cd tests/web && node --test --test-concurrency=1 ./*.test.js)
 
 if [ "$docs" -eq 1 ]; then
   cp "$FLAGRUNNER_WEB_SHOTS/web-title.png" "$FLAGRUNNER_WEB_SHOTS/web-play.png" docs/

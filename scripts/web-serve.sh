@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Serves the browser build on this machine only: http://127.0.0.1:${PORT:-8080}/
+# Serves the browser build on this machine only, with the brotli or gzip copy the browser accepts:
+#   scripts/web-serve.sh                      http://127.0.0.1:8080/
+#   PORT=9000 BASE=/games/flagrunner/ scripts/web-serve.sh   the site in a folder of its own
 set -euo pipefail
 cd "$(dirname "$0")/.."
 site="${FLAGRUNNER_WEB_BUILD:-build/web}/site"
@@ -7,6 +9,4 @@ if [ ! -f "$site/index.html" ]; then
   echo "web-serve: no build in $site; run scripts/web-build.sh first" >&2
   exit 1
 fi
-port="${PORT:-8080}"
-echo "web-serve: http://127.0.0.1:$port/"
-exec python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port"
+exec python3 web/serve.py --site "$site" --port "${PORT:-8080}" --base "${BASE:-/}"

@@ -2,11 +2,12 @@
 # set. The libraries come from the prefix that scripts/web-deps.sh builds; emscripten's own ports
 # would download them, so they are never named on a link line.
 #
-# Output: ${CMAKE_BINARY_DIR}/site holds index.html, flagrunner.js, flagrunner.wasm and
-# flagrunner.data (the packed assets), ready to be served as static files. The packed assets are
-# a staged copy of assets/ (${CMAKE_BINARY_DIR}/web-assets) with the 44.1 kHz Sounds/*.wav
-# encoded as Ogg Vorbis: a sixth of the download; the engine loads name.ogg where name.wav is
-# missing.
+# The game links into ${CMAKE_BINARY_DIR}/web-link (flagrunner.js, .wasm and .data, the packed
+# assets); the target flagrunner_site lays out ${CMAKE_BINARY_DIR}/site from it (web/make_site.py):
+# index.html with the page's scripts inside, the three game files with their content hash in the
+# name, the manifest, icons and service worker, and a brotli and a gzip copy of each file that
+# shrinks. The packed assets are a staged copy of assets/ (${CMAKE_BINARY_DIR}/web-assets) with
+# every Sounds/*.wav encoded as Ogg Vorbis; the engine loads name.ogg where name.wav is missing.
 
 # No test or benchmark binaries for the browser: they are desktop programs.
 set(FLAGRUNNER_TESTS OFF)
@@ -25,9 +26,15 @@ endforeach()
 target_compile_options(flagrunner_lib PUBLIC -Wno-deprecated-experimental-coroutine)
 
 set(FLAGRUNNER_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+set(FLAGRUNNER_LINK_DIR ${CMAKE_BINARY_DIR}/web-link)
 set(FLAGRUNNER_WEB_DIR ${CMAKE_SOURCE_DIR}/web)
 
-set_target_properties(flagrunner PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${FLAGRUNNER_SITE_DIR})
+set_target_properties(flagrunner PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${FLAGRUNNER_LINK_DIR})
+# What the page calls: the probe its test reads, and the pause it asks for when hidden. Named
+# here, as the static library's objects are linked only when something asks for them.
+set(FLAGRUNNER_WEB_EXPORTS _main _flagrunner_probe _flagrunner_probe_widget _flagrunner_probe_maze
+  _flagrunner_pause _flagrunner_is_paused)
+list(JOIN FLAGRUNNER_WEB_EXPORTS "," FLAGRUNNER_WEB_EXPORTS)
 target_link_options(flagrunner PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
@@ -35,7 +42,7 @@ target_link_options(flagrunner PRIVATE
   # Kept from the optimiser: SDL's audio calls them from JavaScript. A file, as CMake and Ninja
   # mangle the '$' in the names.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${FLAGRUNNER_WEB_DIR}/library_funcs.json
-  -sEXPORTED_FUNCTIONS=_main,_flagrunner_probe,_flagrunner_probe_widget,_flagrunner_probe_maze
+  -sEXPORTED_FUNCTIONS=${FLAGRUNNER_WEB_EXPORTS}
   -sEXPORTED_RUNTIME_METHODS=ccall
   -lidbfs.js
   --pre-js=${FLAGRUNNER_WEB_DIR}/storage.js
@@ -46,9 +53,10 @@ set_property(TARGET flagrunner PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E en
 
 # The staged assets: sounds encoded, everything else copied. Each file is redone when its source
 # changes; the glob re-runs the configure step when files come or go.
-# Quality 4 (about 90 kbit/s for these mono sounds) was picked by decoding back and comparing:
-# no clipping, every length exact to the sample, every loop seam as smooth as the original's.
-set(FLAGRUNNER_OGG_QUALITY 4)
+# Quality -1 (about 40 kbit/s for these mono sounds) was picked by decoding back and comparing:
+# no clipping, every length exact to the sample, every loop seam as smooth as the original's, and
+# the tunes' notes and drums as clear; it keeps the whole site near a megabyte.
+set(FLAGRUNNER_OGG_QUALITY -1)
 # A fixed stream serial number keeps the packed data the same from build to build.
 set(FLAGRUNNER_OGG_SERIAL 1)
 find_program(FLAGRUNNER_OGGENC oggenc NO_CMAKE_FIND_ROOT_PATH)
@@ -62,19 +70,15 @@ file(GLOB_RECURSE FLAGRUNNER_ASSET_FILES CONFIGURE_DEPENDS RELATIVE ${FLAGRUNNER
 set(FLAGRUNNER_STAGED_ASSETS "")
 foreach(asset IN LISTS FLAGRUNNER_ASSET_FILES)
   set(source ${FLAGRUNNER_ASSET_SOURCE}/${asset})
-  # Only sounds at the mixer's own rate (44.1 kHz): SDL_mixer's Ogg path drops the last block of
-  # a sound it has to resample, so the few small 22.05 kHz sounds stay WAV.
-  set(rate "")
-  if(asset MATCHES "\\.wav$")
-    file(READ ${source} rate OFFSET 24 LIMIT 4 HEX)
-  endif()
-  if(asset MATCHES "^(Sounds/.*)\\.wav$" AND rate STREQUAL "44ac0000")
+  # Every sound is encoded at the mixer's own rate (44.1 kHz): SDL_mixer's Ogg path drops the
+  # last block of a sound it has to resample, so oggenc resamples the 22.05 kHz ones instead.
+  if(asset MATCHES "^(Sounds/.*)\\.wav$")
     set(staged ${FLAGRUNNER_ASSET_STAGE}/${CMAKE_MATCH_1}.ogg)
     get_filename_component(staged_dir ${staged} DIRECTORY)
     add_custom_command(OUTPUT ${staged}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${staged_dir}
       COMMAND ${FLAGRUNNER_OGGENC} -Q -q ${FLAGRUNNER_OGG_QUALITY} -s ${FLAGRUNNER_OGG_SERIAL}
-              -o ${staged} ${source}
+              --resample 44100 -o ${staged} ${source}
       DEPENDS ${source}
       COMMENT "Encoding ${asset} as Ogg Vorbis"
       VERBATIM)
@@ -101,4 +105,18 @@ add_dependencies(flagrunner flagrunner_web_assets)
 set_property(TARGET flagrunner APPEND PROPERTY LINK_DEPENDS
   ${FLAGRUNNER_WEB_DIR}/storage.js ${FLAGRUNNER_WEB_DIR}/library_funcs.json ${FLAGRUNNER_STAGED_ASSETS})
 
-configure_file(${FLAGRUNNER_WEB_DIR}/index.html ${FLAGRUNNER_SITE_DIR}/index.html COPYONLY)
+# The site: rebuilt whenever the game relinks or a page file changes.
+set(FLAGRUNNER_PAGE_FILES index.html page.js away.js device.js loader.js sw.js
+  manifest.webmanifest make_site.py placeholder_icons.py)
+list(TRANSFORM FLAGRUNNER_PAGE_FILES PREPEND ${FLAGRUNNER_WEB_DIR}/)
+find_program(FLAGRUNNER_PYTHON python3 NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(FLAGRUNNER_ICON_DIR ${CMAKE_BINARY_DIR}/web-icons)
+add_custom_command(OUTPUT ${FLAGRUNNER_SITE_DIR}/index.html
+  COMMAND ${FLAGRUNNER_PYTHON} ${FLAGRUNNER_WEB_DIR}/placeholder_icons.py
+          ${FLAGRUNNER_ASSET_SOURCE} ${FLAGRUNNER_ICON_DIR}
+  COMMAND ${FLAGRUNNER_PYTHON} ${FLAGRUNNER_WEB_DIR}/make_site.py --linked ${FLAGRUNNER_LINK_DIR}
+          --web ${FLAGRUNNER_WEB_DIR} --icons ${FLAGRUNNER_ICON_DIR} --site ${FLAGRUNNER_SITE_DIR}
+  DEPENDS flagrunner ${FLAGRUNNER_PAGE_FILES}
+  COMMENT "Laying out the site in ${FLAGRUNNER_SITE_DIR}"
+  VERBATIM)
+add_custom_target(flagrunner_site ALL DEPENDS ${FLAGRUNNER_SITE_DIR}/index.html)

@@ -1,114 +1,51 @@
 'use strict';
 // The browser build in Debian's Chromium, headless, driven by touch as a phone would drive it.
-// The page is served from this process on 127.0.0.1. The game is observed through its read-only
-// probe (src/web/web_probe.cpp) and steered only through touches on the canvas.
-//
-//   FLAGRUNNER_WEB_SITE   the built site (default: build/web/site)
-//   FLAGRUNNER_WEB_SHOTS  where the screenshots go (default: beside the site, screenshots/)
-//   CHROMIUM              the browser (default: /usr/bin/chromium)
+// The game is observed through its read-only probe (src/web/web_probe.cpp) and steered
+// only through touches on the canvas. Serving and the browser: site.js.
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const http = require('node:http');
-const os = require('node:os');
-const path = require('node:path');
-const puppeteer = require('puppeteer-core');
+const site = require('./site');
 
-const SITE = path.resolve(process.env.FLAGRUNNER_WEB_SITE || path.join(__dirname, '../../build/web/site'));
-const SHOTS = path.resolve(process.env.FLAGRUNNER_WEB_SHOTS || path.join(SITE, '../screenshots'));
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const LANDSCAPE = { width: 1280, height: 720, hasTouch: true };
 const PORTRAIT = { width: 540, height: 960, hasTouch: true };
-const READY_TIMEOUT_MS = 30000;
+const READY_TIMEOUT_MS = site.READY_TIMEOUT_MS;
 const PLAY_TIMEOUT_MS = 20000;
 const FLAG_HUNT_TIMEOUT_MS = 90000;
-const POLL_MS = 25;
+const POLL_MS = site.POLL_MS;
 const PREFS_FILE = '/libsdl/FlagRunner/FlagRunner/prefs.txt';  // SDL's preference folder
 const DEFAULT_HIGH_SCORE = 2000;
+const pause = site.pause;
 
-const MIME = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-};
-
-function serve(root) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': MIME[path.extname(file)] || 'application/octet-stream',
-                         'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-let server, browser, page, origin, profileDir;
-const problems = [];  // console errors, page errors, failed requests: any of them fails the run
+let server, chromium, page;
+let problems = [];  // console errors, page errors, failed requests: any of them fails the run
 
 before(async () => {
-  assert.ok(fs.existsSync(path.join(SITE, 'index.html')), `no build in ${SITE}`);
-  server = await serve(SITE);
-  origin = `http://127.0.0.1:${server.address().port}`;
-  profileDir = fs.mkdtempSync(path.join(os.tmpdir(), 'flagrunner-chromium-'));
-  const args = ['--disable-gpu', '--enable-unsafe-swiftshader', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--no-first-run',
-                '--autoplay-policy=user-gesture-required', `--user-data-dir=${profileDir}`];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args });
-  page = await browser.newPage();
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
-  page.on('pageerror', (e) => problems.push(`page: ${e.message}`));
-  page.on('requestfailed', (r) => problems.push(`request: ${r.url()} ${r.failure()?.errorText}`));
-  page.on('response', (r) => { if (r.status() >= 400) problems.push(`response: ${r.status()} ${r.url()}`); });
+  server = await site.serveSite();
+  chromium = await site.launchBrowser();
+  page = await chromium.browser.newPage();
+  problems = site.watchProblems(page);
   await page.setViewport(LANDSCAPE);
-  fs.mkdirSync(SHOTS, { recursive: true });
 });
 
 after(async () => {
-  if (browser) await browser.close();
+  if (chromium) await chromium.close();
   if (server) server.close();
-  if (profileDir) fs.rmSync(profileDir, { recursive: true, force: true });
 });
 
 // --- Looking at the game ----------------------------------------------------------------------
 
-const probe = () => page.evaluate(() => JSON.parse(Module.ccall('flagrunner_probe', 'string', [], [])));
-const widget = (name) => page.evaluate(
-  (n) => JSON.parse(Module.ccall('flagrunner_probe_widget', 'string', ['string'], [n])), name);
+const probe = () => site.probe(page);
+const widget = (name) => site.widget(page, name);
 const maze = () => page.evaluate(() => JSON.parse(Module.ccall('flagrunner_probe_maze', 'string', [], [])));
-
-async function waitFor(what, predicate, timeout = PLAY_TIMEOUT_MS) {
-  const deadline = Date.now() + timeout;
-  let last;
-  for (;;) {
-    last = await probe();
-    if (predicate(last)) return last;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}; last probe: ${JSON.stringify(last)}`);
-    await pause(POLL_MS);
-  }
-}
+const waitFor = (what, predicate, timeout = PLAY_TIMEOUT_MS) => site.waitFor(page, what, predicate, timeout);
+const centre = site.centre;
+const tap = (name) => site.tap(page, name);
 
 // Opens the page and waits for the game's ready line (its first frame drawn).
 async function open(query = '') {
-  await page.goto(`${origin}/${query}`, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.flagrunnerReadyAt !== undefined, { timeout: READY_TIMEOUT_MS });
-  return page.evaluate(() => window.flagrunnerReadyAt);
-}
-
-const centre = (r) => ({ x: r.x + r.w / 2, y: r.y + r.h / 2 });
-
-async function tap(name) {
-  const r = await widget(name);
-  assert.ok(r && r.active, `widget ${name} is not on screen: ${JSON.stringify(r)}`);
-  const c = centre(r);
-  await page.touchscreen.tap(c.x, c.y);
+  await page.goto(`${server.url}${query}`, { waitUntil: 'load' });
+  return site.waitForReady(page);
 }
 
 // Counts the distinct colours of a screenshot, decoded by the page itself.
@@ -129,11 +66,7 @@ async function distinctColours(png) {
   }, Buffer.from(png).toString('base64'));
 }
 
-async function screenshot(name) {
-  const png = await page.screenshot({ type: 'png' });
-  fs.writeFileSync(path.join(SHOTS, name), png);
-  return png;
-}
+const screenshot = (name) => site.screenshot(page, name);
 
 // --- Steering by touch --------------------------------------------------------------------------
 
@@ -371,7 +304,7 @@ test('a reload keeps the high score the game stored', async (t) => {
   await page.waitForFunction(() => Module.flagrunnerStorage.idle(), { timeout: READY_TIMEOUT_MS });
 
   await page.reload({ waitUntil: 'load' });
-  await page.waitForFunction(() => window.flagrunnerReadyAt !== undefined, { timeout: READY_TIMEOUT_MS });
+  await site.waitForReady(page);
   p = await probe();
   assert.equal(p.scene, 'Start');
   assert.ok(best > 1);
