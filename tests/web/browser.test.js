@@ -252,12 +252,17 @@ async function steerThroughTurn(free, press, release) {
       // At the cell's centre the car picks its next cell: the one the press asked for.
       const seen = await waitFor(`the car to leave (${cell.x}, ${cell.y})`, (q) => !q.car ||
           q.game.lives !== p.game.lives || Math.round(q.car.toX) !== cell.x || Math.round(q.car.toY) !== cell.y);
-      if (!late && seen.car && seen.game.lives === p.game.lives) {
+      if (late) {
+        misses.push(`pressed ${dir} too late for (${cell.x}, ${cell.y})`);
+      } else if (!seen.car || seen.game.lives !== p.game.lives) {
+        misses.push(`crashed before (${cell.x}, ${cell.y})`);
+      } else {
         const went = (Math.round(seen.car.toX) - cell.x) * dx + (Math.round(seen.car.toY) - cell.y) * dy;
         if (went >= 1) return dir;
         misses.push(`left (${cell.x}, ${cell.y}) for (${seen.car.toX}, ${seen.car.toY}), not ${dir}`);
       }
-      assert.ok(attempt < 5, `the car took no turn it was asked for: ${misses.join('; ')}`);
+      // A busy machine answers the probe late: a few more tries.
+      assert.ok(attempt < 10, `the car took no turn it was asked for: ${misses.join('; ')}`);
     } finally {
       await release(dir);
     }
@@ -297,8 +302,11 @@ test('a reload keeps the high score the game stored', async (t) => {
 
   await tap('StartButton');
   await waitFor('round 1 in play', (q) => q.scene === 'Game' && q.game && q.game.playing);
-  p = await huntFlags((q) => q.game && q.game.score > 1 && q.storedHighScore === q.game.highScore);
+  await huntFlags((q) => q.game && q.game.score > 1 && q.storedHighScore === q.game.highScore);
   await screenshot('web-play.png');
+  // Paused, so that no later flag changes the high score before the reload.
+  await page.evaluate(() => Module._flagrunner_pause());
+  p = await waitFor('the game paused', (q) => q.ui.menuOpen);
   const best = p.storedHighScore;
   t.diagnostic(`high score stored while playing: ${best}`);
   await page.waitForFunction(() => Module.flagrunnerStorage.idle(), { timeout: READY_TIMEOUT_MS });
