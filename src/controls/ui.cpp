@@ -1,5 +1,6 @@
 #include "controls/ui.h"
 
+#include <cassert>
 #include <cmath>
 #include <string>
 
@@ -115,12 +116,13 @@ void UI::getJoystickInput() {
 
 void UI::fixedUpdate() {
     const Settings* settings = Settings::control.get();
-    if (settings && settings->isGameStart && IsJoystick) getJoystickInput();
+    assert(settings && "the controls live in the play scene, beside its Settings");
+    if (settings->isGameStart && IsJoystick) getJoystickInput();
 }
 
 void UI::update() {
     Settings* settings = Settings::control.get();
-    if (!settings) return;
+    assert(settings && "the controls live in the play scene, beside its Settings");
     if (Score) Score->text = std::to_string(settings->Scores);
     if (HighScore) HighScore->text = std::to_string(settings->HighScores);
 }

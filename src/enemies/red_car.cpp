@@ -1,6 +1,7 @@
 #include "enemies/red_car.h"
 
 #include <array>
+#include <cassert>
 
 #include "engine/core/world.h"
 #include "engine/physics/body_components.h"
@@ -74,7 +75,7 @@ void RedCar::start() {
 void RedCar::update() {
     if (heldThisFrame()) return;
     const Settings* settings = Settings::control.get();
-    if (!settings) return;
+    assert(settings && "red cars drive in the play scene, beside its Settings");
     const Vec3 p = gameObject().position();
     if (settings->isGameStart && settings->isRedCarMove &&
         engine::distance(p, nextPos) < kArrivalTolerance)

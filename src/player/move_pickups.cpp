@@ -1,4 +1,6 @@
 // The smoke screen and flag pickup.
+
+#include <cassert>
 #include <initializer_list>
 
 #include "controls/ui.h"
@@ -27,7 +29,8 @@ constexpr float kDoubledPopUpShift = -0.2f;
 void Move::armSmoke() {
     UI* ui = UI::control.get();
     Settings* settings = Settings::control.get();
-    if (!ui || !settings || !ui->isPressFart || readyToFart || !(settings->Fuel > 0)) return;
+    assert(ui && settings && "the car drives in the play scene, beside its UI and Settings");
+    if (!ui->isPressFart || readyToFart || !(settings->Fuel > 0)) return;
     fartCount = kPuffsPerScreen;
     readyToFart = true;
     settings->Fuel -= kSmokeCost;
@@ -107,7 +110,7 @@ void Move::instantiateScore(Vec3 pos) {
 engine::Routine Move::CountFlags(std::string ifL) {
     co_await engine::WaitForSeconds{kCountDelay};
     Settings* settings = Settings::control.get();
-    if (!settings) co_return;
+    assert(settings && "the car drives in the play scene, beside its Settings");
     const FlagKind* taken = flagKindWithCode(ifL);
     if (flagsLeft(world()) == 0) {
         settings->startLevelCompleted = true;

@@ -1,5 +1,7 @@
 #include "presentation/camera_pos.h"
 
+#include <cassert>
+
 #include "engine/core/world.h"
 #include "flow/settings.h"
 
@@ -15,7 +17,8 @@ void cameraPos::start() {
 
 void cameraPos::lateUpdate() {
     const Settings* settings = Settings::control.get();
-    if (!settings || !settings->isGameStart) return;
+    assert(settings && "the following camera lives in the play scene, beside its Settings");
+    if (!settings->isGameStart) return;
     if (!car) {
         if (engine::GameObject* found = world().find("Car")) car = found->ref();
         return;

@@ -1,5 +1,7 @@
 #include "presentation/fuel_bar.h"
 
+#include <cassert>
+
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -10,7 +12,7 @@ namespace flagrunner {
 void FuelBar::update() {
     const Settings* settings = Settings::control.get();
     auto* rect = gameObject().getComponent<engine::RectTransform>();
-    if (!settings || !rect) return;
+    assert(settings && rect && "the gauge sits in the play scene's layout, beside its Settings");
     const float fuel = settings->Fuel;
     if (!(fuel >= 0)) {
         rect->setSize(0, rect->size().y);

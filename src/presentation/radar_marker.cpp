@@ -1,5 +1,7 @@
 #include "presentation/radar_marker.h"
 
+#include <cassert>
+
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 #include "flow/settings.h"
@@ -8,7 +10,8 @@ namespace flagrunner {
 
 void map::update() {
     const Settings* settings = Settings::control.get();
-    if (settings && settings->isGameStart && target) {
+    assert(settings && "radar markers live in the play scene, beside its Settings");
+    if (settings->isGameStart && target) {
         const engine::Vec3 p = target->position();
         if (auto* rect = gameObject().getComponent<engine::RectTransform>())
             rect->setLocalPosition({kRadarUnitsPerCell * p.x, kRadarUnitsPerCell * p.y});
@@ -21,7 +24,8 @@ void map::setTarget() {
     engine::GameObject* found = world().find(targetName);
     target = found ? found->ref() : engine::Ref<engine::GameObject>{};
     const Settings* settings = Settings::control.get();
-    if (settings && settings->isGameStart && !found) gameObject().setActive(false);
+    assert(settings && "radar markers live in the play scene, beside its Settings");
+    if (settings->isGameStart && !found) gameObject().setActive(false);
 }
 
 }  // namespace flagrunner

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "enemies/red_car.h"
 #include "engine/audio/audio_source.h"
@@ -93,7 +94,10 @@ INSTANTIATE_TEST_SUITE_P(Rounds, RoundLayout,
                                            LayoutCase{4, "Level-p4", 3, 2, true},
                                            LayoutCase{9, "Level-o1", 5, 5, false},
                                            LayoutCase{16, "Level-g4", 9, 5, true},
-                                           LayoutCase{17, "Level-p1", 9, 5, false}));
+                                           LayoutCase{17, "Level-p1", 9, 5, false}),
+                         [](const auto& info) {
+                             return "Round" + std::to_string(info.param.round);
+                         });
 
 TEST(RoundLayout, RocksComeFromTheRoundsTableAndLeaveIt) {
     GameHarness g(4);

@@ -1,6 +1,8 @@
 // Crashes, restarts, the challenging stage's crash, and game over.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "enemies/red_car.h"
 #include "engine/ui/text.h"
 #include "scenes/game_harness.h"
@@ -120,7 +122,10 @@ TEST_P(ChallengeCrash, EndsTheStageWithoutALifeOrBonus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, ChallengeCrash,
-                         ::testing::Values(StageCrash{4, "ROUND  5"}, StageCrash{12, "ROUND 13"}));
+                         ::testing::Values(StageCrash{4, "ROUND  5"}, StageCrash{12, "ROUND 13"}),
+                         [](const auto& info) {
+                             return "Round" + std::to_string(info.param.round);
+                         });
 
 TEST(Crash, RedCarContactCrashesAndAStunnedRedCarIsHarmless) {
     GameHarness g(1);

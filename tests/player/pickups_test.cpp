@@ -1,6 +1,9 @@
 // Flag pickup and its pop-ups, extra lives, the high score, and the two fuel counts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine/audio/audio_source.h"
 #include "presentation/sound_manager.h"
 #include "scenes/game_harness.h"
@@ -164,7 +167,11 @@ TEST_P(RoundClear, CountsTheFuelThenLaysOutTheNextRound) {
 
 INSTANTIATE_TEST_SUITE_P(Fuel, RoundClear,
                          ::testing::Values(ClearCase{0.9f, 0, false}, ClearCase{1.0f, 20, true},
-                                           ClearCase{240, 2410, true}));
+                                           ClearCase{240, 2410, true}),
+                         [](const auto& info) {  // tenths of a unit of fuel left
+                             return "Fuel" + std::to_string(std::lround(info.param.fuel * 10)) +
+                                    "Tenths";
+                         });
 
 TEST(RoundClear, NoFuelMeansTheNextMazeAfterThreeSeconds) {
     GameHarness g(1);

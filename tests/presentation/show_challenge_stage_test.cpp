@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/audio/audio_source.h"
 #include "engine/ui/text.h"
 #include "presentation/sound_manager.h"
@@ -52,9 +54,9 @@ TEST_P(Banner, TypesItsMessageAndStartsTheStageAfterEightPointTwoOneSeconds) {
     EXPECT_FALSE(panel->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, Banner,
-                         ::testing::Values(BannerCase{4, "1", "3", "2"},
-                                           BannerCase{20, "5", "9", "5"}));
+INSTANTIATE_TEST_SUITE_P(
+    Stages, Banner, ::testing::Values(BannerCase{4, "1", "3", "2"}, BannerCase{20, "5", "9", "5"}),
+    [](const auto& info) { return "Round" + std::to_string(info.param.round); });
 
 TEST(Banner, PausingTheGameHoldsTheBanner) {
     auto bannerFrames = [](bool pause) {

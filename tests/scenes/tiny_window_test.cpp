@@ -54,8 +54,11 @@ TEST_P(TinyWindow, DrawsCapturesAndPlaysOn) {
     SDL_FreeSurface(target);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, TinyWindow,
-                         ::testing::Values(Size{1, 1}, Size{0, 0}, Size{1, 700}));
+INSTANTIATE_TEST_SUITE_P(Sizes, TinyWindow, ::testing::Values(Size{1, 1}, Size{0, 0}, Size{1, 700}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" +
+                                    std::to_string(info.param.h);
+                         });
 
 }  // namespace
 }  // namespace flagrunner::testing
