@@ -59,17 +59,18 @@ struct SoundSpec {
     float volume;
 };
 
-// Every sound the game plays; the scene builds a source for each.
+// Every sound the game plays; the scene builds a source for each. The mix is in the files
+// (tools/gen_sounds.py levels each to its loudness), so every source plays at full volume.
 inline constexpr std::array<SoundSpec, 14> kSounds{{
     {"roundClear", &SoundManager::roundClear, false, 1},
     {"roundStart", &SoundManager::roundStart, false, 1},
-    {"smokeScreen", &SoundManager::smokeScreen, false, 0.9f},
+    {"smokeScreen", &SoundManager::smokeScreen, false, 1},
     {"normalFlagGet", &SoundManager::normalFlagGet, false, 1},
     {"specialFlagGet", &SoundManager::specialFlagGet, false, 1},
-    {"fuelBonus", &SoundManager::fuelBonus, true, 0.8f},
+    {"fuelBonus", &SoundManager::fuelBonus, true, 1},
     {"challengingStageStart", &SoundManager::challengingStageStart, false, 1},
-    {"challengingStageMainMusic", &SoundManager::challengingStageMainMusic, true, 0.7f},
-    {"mainMusic", &SoundManager::mainMusic, true, 0.7f},
+    {"challengingStageMainMusic", &SoundManager::challengingStageMainMusic, true, 1},
+    {"mainMusic", &SoundManager::mainMusic, true, 1},
     {"extendSound", &SoundManager::extendSound, false, 1},
     {"emptyFuel", &SoundManager::emptyFuel, false, 1},
     {"carCrash", &SoundManager::carCrash, false, 1},

@@ -37,7 +37,6 @@ void buildStart(engine::World& w) {
     if (auto* audio = w.service<engine::AudioSystem>())
         source.clip = audio->clip("Sounds/titleMusic");
     source.loop = true;
-    source.volume = 0.7f;
     source.playOnAwake = true;
 
     engine::GameObject& canvasObject = ui::node(w, "Canvas", nullptr, Place{});

@@ -20,8 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kMaxPeakDbfs = -1.0;   // headroom left for the mixer to sum sounds
-constexpr double kMinPeakDbfs = -12.0;  // quieter than this was never normalised (or is silent)
+constexpr double kMaxPeakDbfs = -1.0;  // headroom left for the mixer to sum sounds
+// Quieter than this was never levelled (or is silent); sounds are levelled by loudness, and a
+// dense tone (the low-fuel alarm) or the music under the effects peaks well below full scale.
+constexpr double kMinPeakDbfs = -18.0;
 constexpr int kFullScale = 32767;
 constexpr double kSeamPercentile = 0.99;  // the wrap step may be no larger than this step
 constexpr double kEndWindowSeconds = 0.01;
