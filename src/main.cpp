@@ -15,6 +15,7 @@ constexpr int kExitError = 1;
 constexpr int kExitUsage = 2;
 constexpr const char* kProgram = "flagrunner";
 constexpr const char* kTitle = "Flag Runner";
+constexpr const char* kWindowIcon = "Icons/flagrunner-64.png";
 constexpr const char* kWallTag = "Wall";  // the maze's wall layer, which the cars' casts hit
 
 int report(const engine::App& app) {
@@ -37,8 +38,8 @@ int main(int argc, char** argv) {
             std::printf("%s %s\n", kProgram, FLAGRUNNER_VERSION);
             return 0;
         case engine::CommandLine::Action::Error:
-            std::fprintf(stderr, "%s: %s\n%s", kProgram, cl.error.c_str(),
-                         engine::usageText(kProgram, gameOptions).c_str());
+            std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram,
+                         cl.error.c_str(), kProgram);
             return kExitUsage;
         case engine::CommandLine::Action::Run:
             break;
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
 
     engine::AppOptions options = cl.options;
     options.windowTitle = kTitle;
+    options.windowIcon = kWindowIcon;
     flagrunner::replay::RunSession session;
     std::string problem;
     if (!session.prepare(options, run, problem)) {
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     long frames = 0;
+    bool started = false;
     {
         engine::App app(options);
         if (!app.open()) return report(app);
@@ -62,13 +65,15 @@ int main(int argc, char** argv) {
         session.attach(app.world());
         if (app.run() != 0) status = report(app);
         frames = app.framesRun();
+        started = app.started();
         if (!session.finish(frames, problem)) {
             std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
             status = kExitError;
         }
     }
-    // Last on standard output, once the app (and everything it logs on the way out) is gone.
-    if (options.headless) {
+    // Last on standard output, once the app (and everything it logs on the way out) is gone;
+    // a run that never got going has nothing to sum up.
+    if (options.headless && started) {
         std::fputs(session.soakText().c_str(), stdout);
         std::printf("%s\n", flagrunner::replay::summaryLine(session.summary(frames)).c_str());
     }

@@ -1,10 +1,12 @@
 #include "engine/app/app.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <system_error>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -14,6 +16,7 @@
 
 #include "engine/app/app_paths.h"
 #include "engine/app/data_folder.h"
+#include "engine/app/window_settings.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/prefs.h"
@@ -29,11 +32,12 @@ namespace engine {
 
 namespace {
 
-constexpr int kMinWindowWidth = 320, kMinWindowHeight = 180;
 #ifndef __EMSCRIPTEN__
 constexpr double kIdleSleepThreshold = 0.002;  // sleep only when the next frame is this far off
 #endif
 constexpr const char* kPrefsFile = "/prefs.txt";
+constexpr const char* kHeadlessHint = "run with --headless to play without a window";
+constexpr const char* kControllerMappings = "/gamecontrollerdb.txt";
 
 // Taken while the program's statics are set up, before main: start-up times are counted from here.
 const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
@@ -75,31 +79,74 @@ bool App::startSdl() {
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
-        fail(std::string("cannot start SDL: ") + SDL_GetError(), false);
+        if (options_.headless)
+            fail(std::string("cannot start SDL: ") + SDL_GetError(), false);
+        else
+            fail(std::string("no display could be opened (") + SDL_GetError() + "); " +
+                     kHeadlessHint,
+                 false);
         return false;
     }
     sdlStarted_ = true;
+    // Without a display SDL may fall back to drawing offscreen: the game would run, unseen, at
+    // full cost. Only a driver the user chose on purpose may do that.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    const bool invisible =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (!options_.headless && invisible && !(chosen && *chosen)) {
+        fail(std::string("no display could be opened (only SDL's '") + driver +
+                 "' video driver started); " + kHeadlessHint,
+             false);
+        return false;
+    }
     return true;
 }
+
+namespace {
+
+// Whether a window at this place and size would show on some display.
+bool onSomeDisplay(int x, int y, int w, int h) {
+    const SDL_Rect window{x, y, w, h};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds, overlap;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&window, &bounds, &overlap))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 bool App::openWindow() {
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     int w = kHeadlessWidth, h = kHeadlessHeight;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     if (!options_.headless) {
         flags |= SDL_WINDOW_RESIZABLE;
-        w = kWindowWidth;
-        h = kWindowHeight;
+        const WindowSettings saved =
+            loadWindowSettings(*prefs_, WindowSettings{false, kWindowWidth, kWindowHeight, {}, {}});
+        w = options_.windowWidth ? options_.windowWidth : saved.width;
+        h = options_.windowHeight ? options_.windowHeight : saved.height;
+        if (saved.x && saved.y && onSomeDisplay(*saved.x, *saved.y, w, h)) {
+            x = *saved.x;
+            y = *saved.y;
+        }
+        // A size on the command line asks for a window, unless --fullscreen says otherwise.
+        const bool fullscreen =
+            options_.fullscreen.value_or(options_.windowWidth ? false : saved.fullscreen);
+        if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        windowed_ = WindowSettings{fullscreen, w, h, saved.x, saved.y};
 #if defined(__ANDROID__) || defined(__IPHONEOS__)
         flags |= SDL_WINDOW_FULLSCREEN;
 #endif
     }
-    window_ = SDL_CreateWindow(options_.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, w, h, flags);
+    window_ = SDL_CreateWindow(options_.windowTitle.c_str(), x, y, w, h, flags);
     if (!window_) {
         fail(std::string("cannot open a window: ") + SDL_GetError(), false);
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+    SDL_SetWindowMinimumSize(window_, AppOptions::kMinWindowWidth, AppOptions::kMinWindowHeight);
     if (!options_.headless)
         sdlRenderer_ =
             SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -126,18 +173,31 @@ bool App::open() {
         executableDir = base;
         SDL_free(base);
     }
-    const std::string assetsRoot = findAssetsRoot(options_.assetsDir, executableDir);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(assetsRoot, ec)) {
-        fail("assets folder '" + assetsRoot + "' not found", false);
+    AssetsSearch search{options_.assetsDir, "", executableDir, FLAGRUNNER_INSTALLED_ASSETS};
+    if (const char* fromEnv = std::getenv(kAssetsVariable)) search.fromEnv = fromEnv;
+    const std::string assetsRoot = findAssetsRoot(search, error);
+    if (assetsRoot.empty()) {
+        fail(error, false);
         return false;
     }
 
+    // Mappings for pads SDL does not know yet; SDL_GAMECONTROLLERCONFIG is read by SDL itself.
+    const std::string mappings = assetsRoot + kControllerMappings;
+    std::error_code ec;
+    const int mapped = std::filesystem::exists(mappings, ec)
+                           ? SDL_GameControllerAddMappingsFromFile(mappings.c_str())
+                           : 0;
+
+    prefs_ = std::make_unique<Prefs>(dataFolder_ + kPrefsFile);
     if (!openWindow()) return false;
 
     world_ = std::make_unique<World>(
         WorldSettings{static_cast<float>(1.0 / options_.physicsRate), kMaxStepsPerFrame});
-    prefs_ = std::make_unique<Prefs>(dataFolder_ + kPrefsFile);
+    world_->log().setPrintLevel(options_.logLevel);
+    if (mapped < 0)
+        world_->log().error(mappings, ": gamepad mappings not read (", SDL_GetError(), ")");
+    else if (mapped > 0)
+        world_->log().info(mappings, ": ", mapped, " gamepad mappings");
 #ifdef __EMSCRIPTEN__
     // The data folder is kept in IndexedDB (web/storage.js); each save is written back at once.
     prefs_->onSaved = [] {
@@ -149,7 +209,40 @@ bool App::open() {
     world_->setPrefs(prefs_.get());
     assets_ = std::make_shared<Assets>(assetsRoot, &world_->log());
     setUpServices();
+    setWindowIcon();
     return true;
+}
+
+void App::setWindowIcon() {
+    if (options_.headless || options_.windowIcon.empty()) return;
+    const std::string path = assets_->root() + "/" + options_.windowIcon;
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        world_->log().error(path, ": window icon not loaded (", IMG_GetError(), ")");
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+void App::rememberWindow() {
+    if (options_.headless || !window_) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    windowed_.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    // Only a plain window's size and place are worth restoring.
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+    int x = 0, y = 0;
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    SDL_GetWindowPosition(window_, &x, &y);
+    windowed_.x = x;
+    windowed_.y = y;
+}
+
+void App::saveWindow() {
+    if (options_.headless || !window_ || !prefs_) return;
+    rememberWindow();
+    if (!saveWindowSettings(*prefs_, windowed_))
+        world_->log().error(prefs_->path(), ": the window's settings could not be saved");
 }
 
 void App::setUpServices() {
@@ -178,6 +271,7 @@ bool App::finalFrame() const {
 
 void App::inputPhase() {
     input_->beginFrame();
+    rememberWindow();
     screen_->measure(window_, sdlRenderer_);
     inputSource_->poll(*input_, *screen_);
     forwardPointerEvents(*world_, *input_);
@@ -275,7 +369,10 @@ int App::run() {
     }
     const std::string& scene = options_.scene;
     if (!world_->hasScene(scene)) {
-        fail("unknown scene '" + scene + "'", false);
+        std::string known;
+        for (const std::string& name : world_->sceneNames())
+            known += (known.empty() ? "" : ", ") + name;
+        fail("unknown scene '" + scene + "'; the scenes are: " + known, false);
         return 1;
     }
     // A scene that cannot find its pictures, fonts or maps is not worth running: report the
@@ -287,12 +384,16 @@ int App::run() {
         fail(assets_->lastError(), true);
         return 1;
     }
+    started_ = true;
     if (!stopping_) {
         if (options_.headless)
             runHeadless();
         else
             runRealTime();
     }
+#ifndef __EMSCRIPTEN__
+    saveWindow();  // the browser's main loop never returns here; its page owns the canvas
+#endif
     return error_.empty() ? 0 : 1;
 }
 

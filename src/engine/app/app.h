@@ -14,6 +14,7 @@
 
 #include "engine/app/command_line.h"
 #include "engine/app/frame_pacer.h"
+#include "engine/app/window_settings.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -53,6 +54,8 @@ class App {
     const std::string& error() const { return error_; }
     // Logic frames run so far.
     long framesRun() const { return framesRun_; }
+    // Whether the options' scene opened and its first frame ran (false after a start-up error).
+    bool started() const { return started_; }
     // Whether error() has already gone to the log (and so to standard error).
     bool errorLogged() const { return errorLogged_; }
 
@@ -76,6 +79,9 @@ class App {
     bool startSdl();
     bool openWindow();
     void setUpServices();
+    void setWindowIcon();
+    void rememberWindow();
+    void saveWindow();
     void inputPhase();
     void drawPhase();
     bool runOneLogicFrame(bool draw);
@@ -97,6 +103,7 @@ class App {
     SDL_Renderer* sdlRenderer_ = nullptr;
     bool sdlStarted_ = false;
     FramePacer pacer_;
+    WindowSettings windowed_;        // the window as last seen outside fullscreen
     std::uint64_t lastCounter_ = 0;  // performance counter at the last real-time tick
 
     std::string dataFolder_;
@@ -106,6 +113,7 @@ class App {
     std::string error_;
     bool errorLogged_ = false;
     bool firstFrameShown_ = false;
+    bool started_ = false;
 #ifdef __EMSCRIPTEN__
     static inline App* browserApp_ = nullptr;
     TickStats tickStats_;

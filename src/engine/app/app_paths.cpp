@@ -19,14 +19,39 @@ std::string withoutTrailingSlash(std::string path) {
 
 }  // namespace
 
-std::string findAssetsRoot(const std::string& option, const std::string& executableDir) {
-    if (!option.empty()) return withoutTrailingSlash(option);
-    if (!executableDir.empty()) {
-        std::error_code ec;
-        const fs::path beside = fs::path(executableDir) / "assets";
-        if (fs::is_directory(beside, ec)) return withoutTrailingSlash(beside.generic_string());
+std::vector<std::string> assetsCandidates(const AssetsSearch& search) {
+    if (!search.option.empty()) return {withoutTrailingSlash(search.option)};
+    if (!search.fromEnv.empty()) return {withoutTrailingSlash(search.fromEnv)};
+    std::vector<std::string> out;
+    if (!search.executableDir.empty()) {
+        const fs::path exe(search.executableDir);
+        out.push_back(withoutTrailingSlash((exe / "assets").generic_string()));
+        if (!search.installedRelative.empty())
+            out.push_back(withoutTrailingSlash(
+                (exe / search.installedRelative).lexically_normal().generic_string()));
     }
-    return FLAGRUNNER_SOURCE_ASSETS;
+    return out;
+}
+
+std::string findAssetsRoot(const AssetsSearch& search, std::string& error) {
+    const std::vector<std::string> candidates = assetsCandidates(search);
+    std::string tried;
+    for (const std::string& folder : candidates) {
+        std::error_code ec;
+        if (fs::is_directory(folder, ec)) return folder;
+        tried += (tried.empty() ? "'" : ", '") + folder + "'";
+    }
+    const char* how = !search.option.empty()    ? " (from --assets)"
+                      : !search.fromEnv.empty() ? " (from $FLAGRUNNER_ASSETS)"
+                                                : "";
+    if (candidates.size() == 1)
+        error = "assets folder " + tried + " not found" + how;
+    else if (candidates.empty())
+        error = "no assets folder: the executable's folder is unknown; give --assets DIR";
+    else
+        error = "no assets folder found; looked in " + tried +
+                " (give --assets DIR or set FLAGRUNNER_ASSETS)";
+    return {};
 }
 
 std::string findDataFolder(const std::string& option, std::string& error) {

@@ -2,16 +2,30 @@
 // Where the app finds its assets and keeps its data.
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
 inline constexpr const char* kDataDirVariable = "FLAGRUNNER_DATA_DIR";
+inline constexpr const char* kAssetsVariable = "FLAGRUNNER_ASSETS";
 inline constexpr const char* kOrganisation = "FlagRunner";
 inline constexpr const char* kAppName = "FlagRunner";
 
-// The assets folder: `option` if given; else an "assets" folder beside the executable (a
-// shipped build); else the source tree's. No trailing slash.
-std::string findAssetsRoot(const std::string& option, const std::string& executableDir);
+struct AssetsSearch {
+    std::string option;         // --assets, or empty
+    std::string fromEnv;        // $FLAGRUNNER_ASSETS, or empty
+    std::string executableDir;  // the folder of the running executable, or empty if unknown
+    // The installed data folder relative to the executable's folder ("../share/flagrunner").
+    std::string installedRelative;
+};
+
+// The folders to look in, in order: --assets alone if given; else $FLAGRUNNER_ASSETS alone if
+// set (a folder the user names is not second-guessed); else "assets" beside the executable (a
+// build tree or an unpacked archive), then the installed data folder. No trailing slashes.
+std::vector<std::string> assetsCandidates(const AssetsSearch& search);
+
+// The first candidate that is a folder; empty, with `error` listing every place tried, if none.
+std::string findAssetsRoot(const AssetsSearch& search, std::string& error);
 
 // The data folder: `option` if given; else $FLAGRUNNER_DATA_DIR if set; else SDL's per-user
 // preference folder. It is created if missing. Empty, with `error`, when that fails.

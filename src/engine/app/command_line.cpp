@@ -29,6 +29,38 @@ bool parseNumber(const std::string& text, double& out) {
     return end == text.c_str() + text.size();
 }
 
+constexpr long kMinWindowWidth = AppOptions::kMinWindowWidth;
+constexpr long kMinWindowHeight = AppOptions::kMinWindowHeight;
+constexpr long kMaxWindow = AppOptions::kMaxWindowSide;
+const std::string kSmallestWindow =
+    std::to_string(kMinWindowWidth) + "x" + std::to_string(kMinWindowHeight);
+const std::string kLargestWindow = std::to_string(kMaxWindow) + "x" + std::to_string(kMaxWindow);
+
+bool parseLogLevel(const std::string& text, LogLevel& out) {
+    if (text == "debug")
+        out = LogLevel::Debug;
+    else if (text == "info")
+        out = LogLevel::Info;
+    else if (text == "error")
+        out = LogLevel::Error;
+    else
+        return false;
+    return true;
+}
+
+// "WxH" (or "WXH") with both sides whole numbers in range.
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    long w = 0, h = 0;
+    if (!parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h)) return false;
+    if (w < kMinWindowWidth || h < kMinWindowHeight || w > kMaxWindow || h > kMaxWindow)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 const ExtraOption* findOption(const CommandLineExtension& extension, const std::string& name) {
     for (const ExtraOption& option : extension.options)
         if (option.name == name) return &option;
@@ -46,8 +78,12 @@ std::string usageText(const std::string& program, const CommandLineExtension& ex
     std::string text =
         "usage: " + program +
         " [options]\n"
-        "  --help              show this help and exit\n"
-        "  --version           show the version and exit\n"
+        "  -h, --help          show this help and exit\n"
+        "  -V, --version       show the version and exit\n"
+        "  --log LEVEL         what to log on standard error: debug, info (default) or error\n"
+        "  -v, --verbose       the same as --log debug\n"
+        "  --fullscreen        start in fullscreen\n"
+        "  --window WxH        start in a window of W by H pixels\n"
         "  --headless          run without a window (offscreen video, no sound "
         "device)\n"
         "  --frames N          run N frames of game logic, then exit\n"
@@ -111,12 +147,27 @@ CommandLine parseCommandLine(int argc, const char* const* argv,
             cl.action = CommandLine::Action::Help;
             return cl;
         }
-        if (arg == "--version") {
+        if (arg == "--version" || arg == "-V") {
             if (inlineValue) return fail("option --version takes no value");
             cl.action = CommandLine::Action::Version;
             return cl;
         }
-        if (arg == "--headless") {
+        if (arg == "--log") {
+            if (!takeValue()) return fail("option --log needs a level: debug, info or error");
+            if (!parseLogLevel(value, cl.options.logLevel))
+                return fail("option --log needs debug, info or error, not '" + value + "'");
+        } else if (arg == "-v" || arg == "--verbose") {
+            if (inlineValue) return fail("option --verbose takes no value");
+            cl.options.logLevel = LogLevel::Debug;
+        } else if (arg == "--fullscreen") {
+            if (inlineValue) return fail("option --fullscreen takes no value");
+            cl.options.fullscreen = true;
+        } else if (arg == "--window") {
+            if (!takeValue()) return fail("option --window needs a size, such as 1280x720");
+            if (!parseWindowSize(value, cl.options.windowWidth, cl.options.windowHeight))
+                return fail("option --window needs a size from " + kSmallestWindow + " to " +
+                            kLargestWindow + ", such as 1280x720, not '" + value + "'");
+        } else if (arg == "--headless") {
             if (!flag(cl.options.headless)) return fail("option --headless takes no value");
         } else if (arg == "--no-draw") {
             if (inlineValue) return fail("option --no-draw takes no value");

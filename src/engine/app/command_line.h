@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/rates.h"
 
 namespace engine {
 
 struct AppOptions {
+    static constexpr int kMinWindowWidth = 320, kMinWindowHeight = 180;
+    static constexpr int kMaxWindowSide = 16384;
+
     bool headless = false;        // no window: offscreen video, dummy audio, software drawing
     std::optional<long> frames;   // stop after this many logic frames
     std::string screenshot;       // write the last frame here as PNG
@@ -18,6 +22,10 @@ struct AppOptions {
     std::string assetsDir;        // empty: found next to the executable or in the source tree
     std::string dataDir;          // empty: FLAGRUNNER_DATA_DIR, else the user's preference folder
     std::string windowTitle;      // the window's caption
+    std::string windowIcon;       // the window's icon, a PNG file under the assets folder
+    LogLevel logLevel = LogLevel::Info;     // lines of this level and above go to standard error
+    std::optional<bool> fullscreen;         // unset: as the player last left it
+    int windowWidth = 0, windowHeight = 0;  // 0: as the player last left it
     double logicRate = kDefaultLogicRate;
     double physicsRate = kDefaultPhysicsRate;
     bool drawEveryFrame = true;  // headless: false draws only the last frame (full-speed runs)

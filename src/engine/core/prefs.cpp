@@ -90,6 +90,17 @@ bool Prefs::setInt(const std::string& key, int value) {
     return save();
 }
 
+bool Prefs::setInts(const std::map<std::string, int>& values) {
+    bool changed = false;
+    for (const auto& [key, value] : values) {
+        if (!validKey(key)) return false;
+        changed = changed || getInt(key) != value;
+    }
+    if (!changed) return true;
+    for (const auto& [key, value] : values) values_[key] = value;
+    return save();
+}
+
 bool Prefs::save() const {
     const std::string tmp = path_ + ".tmp";
     std::FILE* f = std::fopen(tmp.c_str(), "wb");

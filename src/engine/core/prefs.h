@@ -29,6 +29,9 @@ class Prefs {
     bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
     // Stores the value and writes the file at once. False (value kept in memory) if writing failed.
     bool setInt(const std::string& key, int value);
+    // Stores several values with one write; unchanged values cost no write at all. False (values
+    // kept in memory) if a key is invalid or writing failed.
+    bool setInts(const std::map<std::string, int>& values);
 
     const std::string& path() const { return path_; }
     // Called after every successful write (the browser build syncs its storage here).

@@ -348,6 +348,12 @@ bool World::hasScene(const std::string& name) const {
     return scenes_.count(name) != 0;
 }
 
+std::vector<std::string> World::sceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, def] : scenes_) names.push_back(name);
+    return names;
+}
+
 bool World::loadScene(const std::string& name) {
     if (!hasScene(name)) {
         setError("unknown scene '" + name + "'");

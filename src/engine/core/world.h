@@ -92,6 +92,8 @@ class World {
     // --- Scenes ------------------------------------------------------------------------------
     void registerScene(const std::string& name, SceneDef def);
     bool hasScene(const std::string& name) const;
+    // The registered scenes' names, in alphabetical order.
+    std::vector<std::string> sceneNames() const;
     // Switches scene at the end of the current frame (or at once when no frame is running).
     // Returns false (and sets lastError) for an unknown scene.
     bool loadScene(const std::string& name);

@@ -92,4 +92,40 @@ TEST(CommandLine, UsageListsAddedOptionsAfterTheEnginesInItsColumns) {
     EXPECT_EQ(engine::usageText("game").find("--loud"), std::string::npos);
 }
 
+TEST(CommandLine, DesktopOptionsAndShortSpellings) {
+    Added none;
+    const engine::CommandLine cl =
+        parse({"--log", "error", "--fullscreen", "--window=1024x600"}, none);
+    ASSERT_EQ(cl.action, engine::CommandLine::Action::Run) << cl.error;
+    EXPECT_EQ(cl.options.logLevel, engine::LogLevel::Error);
+    EXPECT_EQ(cl.options.fullscreen, true);
+    EXPECT_EQ(cl.options.windowWidth, 1024);
+    EXPECT_EQ(cl.options.windowHeight, 600);
+
+    EXPECT_EQ(parse({}, none).options.logLevel, engine::LogLevel::Info);
+    EXPECT_FALSE(parse({}, none).options.fullscreen.has_value());
+    EXPECT_EQ(parse({"-v"}, none).options.logLevel, engine::LogLevel::Debug);
+    EXPECT_EQ(parse({"--log=debug"}, none).options.logLevel, engine::LogLevel::Debug);
+    EXPECT_EQ(parse({"-V"}, none).action, engine::CommandLine::Action::Version);
+    EXPECT_EQ(parse({"-h"}, none).action, engine::CommandLine::Action::Help);
+}
+
+TEST(CommandLine, DesktopOptionErrors) {
+    const char* const bad[][2] = {
+        {"--log", "verbose"},       {"--log", "DEBUG"},        {"--window", "1280"},
+        {"--window", "x720"},       {"--window", "319x720"},   {"--window", "1280x179"},
+        {"--window", "1280x720x2"}, {"--window", "-1280x720"}, {"--window", "99999x720"},
+    };
+    for (const auto& args : bad) {
+        Added none;
+        const engine::CommandLine cl = parse({args[0], args[1]}, none);
+        EXPECT_EQ(cl.action, engine::CommandLine::Action::Error) << args[0] << " " << args[1];
+        EXPECT_NE(cl.error.find(std::string("not '") + args[1] + "'"), std::string::npos)
+            << cl.error;
+    }
+    Added none;
+    EXPECT_EQ(parse({"--log"}, none).error, "option --log needs a level: debug, info or error");
+    EXPECT_EQ(parse({"--fullscreen=1"}, none).error, "option --fullscreen takes no value");
+}
+
 }  // namespace

@@ -1,0 +1,77 @@
+// The window's settings in the preference file: kept across runs, checked when read, and never
+// at the cost of the other values stored there.
+#include "engine/app/window_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/prefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const engine::WindowSettings kDefaults{false, 1280, 720, {}, {}};
+
+class WindowSettingsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("flagrunner_window_" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        file_ = (dir_ / "prefs.txt").string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path dir_;
+    std::string file_;
+};
+
+TEST_F(WindowSettingsTest, KeptAcrossRunsBesideTheHighScore) {
+    {
+        engine::Prefs prefs(file_);
+        ASSERT_TRUE(prefs.setInt("HighScores", 31400));
+        ASSERT_TRUE(saveWindowSettings(prefs, {true, 1600, 900, -20, 40}));
+    }
+    engine::Prefs again(file_);
+    const engine::WindowSettings got = loadWindowSettings(again, kDefaults);
+    EXPECT_TRUE(got.fullscreen);
+    EXPECT_EQ(got.width, 1600);
+    EXPECT_EQ(got.height, 900);
+    EXPECT_EQ(got.x, -20);
+    EXPECT_EQ(got.y, 40);
+    EXPECT_EQ(again.getInt("HighScores"), 31400);
+}
+
+TEST_F(WindowSettingsTest, NothingStoredOrOutOfRangeGivesTheDefaults) {
+    engine::Prefs prefs(file_);
+    engine::WindowSettings got = loadWindowSettings(prefs, kDefaults);
+    EXPECT_FALSE(got.fullscreen);
+    EXPECT_EQ(got.width, 1280);
+    EXPECT_FALSE(got.x.has_value());
+
+    // Hand-edited values with valid checksums: a window too small, too large, half a place.
+    ASSERT_TRUE(prefs.setInts({{"WindowWidth", 10}, {"WindowHeight", 720}, {"WindowX", 5}}));
+    got = loadWindowSettings(prefs, kDefaults);
+    EXPECT_EQ(got.width, 1280);
+    EXPECT_FALSE(got.x.has_value());
+    ASSERT_TRUE(prefs.setInts({{"WindowWidth", 1 << 30}, {"WindowHeight", 720}}));
+    EXPECT_EQ(loadWindowSettings(prefs, kDefaults).width, 1280);
+}
+
+TEST_F(WindowSettingsTest, UnchangedSettingsWriteNothing) {
+    engine::Prefs prefs(file_);
+    ASSERT_TRUE(saveWindowSettings(prefs, {false, 800, 600, 1, 2}));
+    const auto written = fs::last_write_time(file_);
+    fs::remove(file_ + ".bak");
+    ASSERT_TRUE(saveWindowSettings(prefs, {false, 800, 600, 1, 2}));
+    EXPECT_FALSE(fs::exists(file_ + ".bak"));  // a write would have made one
+    EXPECT_EQ(fs::last_write_time(file_), written);
+}
+
+}  // namespace
