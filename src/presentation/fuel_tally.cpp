@@ -25,7 +25,8 @@ void FuelTally::update() {
     }
     if (!counting_) return;
     if (fuel) fuel->text = "FUEL " + std::to_string(std::max(0, static_cast<int>(s->Fuel)));
-    if (points) points->text = "+" + std::to_string(s->Scores - scoreAtStart_);
+    // A char, not "+": GCC 12 at -O3 warns falsely (-Wrestrict) on a one-character literal.
+    if (points) points->text = '+' + std::to_string(s->Scores - scoreAtStart_);
 }
 
 }  // namespace flagrunner
