@@ -7,7 +7,7 @@
 
 namespace flagrunner {
 
-void KeyboardControls::update() {
+void KeyboardControls::inputUpdate() {
     engine::Input* input = world().service<engine::Input>();
     UI* ui = UI::control.get();
     if (!input || !ui) return;

@@ -12,7 +12,8 @@ namespace flagrunner {
 
 class KeyboardControls : public engine::Component {
   public:
-    void update() override;
+    // Before the frame's physics steps, so a key acts in the same step a touch would.
+    void inputUpdate() override;
 
   private:
     std::array<bool, 4> held_{};  // up, down, left, right as last seen

@@ -25,6 +25,10 @@ class Component {
     virtual void awake() {}
     // Called once, on the first frame the component is active, before its first update.
     virtual void start() {}
+    // Called every frame while active (only after start), once the frame's input is in and
+    // before its physics steps: turns input into the state the steps read, as a touch on a
+    // widget does during the input itself.
+    virtual void inputUpdate() {}
     // Called every frame while active.
     virtual void update() {}
     // Called every physics step while active (only after start).

@@ -31,7 +31,8 @@ World::~World() {
 // --- The frame ---------------------------------------------------------------------------------
 
 // The order of a frame, which the game relies on:
-//  1. input: events are polled and pointer presses reach widgets (button handlers run here);
+//  1. input: events are polled and pointer presses reach widgets (button handlers run here),
+//     then the input callbacks of started components (keys set what a touch would);
 //  2. physics steps owed by the scaled-time accumulator, each: fixed-step callbacks, then the
 //     bodies take their requested moves, then begin-overlap contacts are delivered;
 //  3. first-frame callbacks of components that have not had one;
@@ -50,6 +51,7 @@ void World::runFrame(float dt) {
     ++time_.frameCount;
 
     if (inputPhase) inputPhase(*this);
+    runInputUpdates();
     runPhysicsSteps();
     runStarts();
     runUpdates();
@@ -113,6 +115,14 @@ void World::runStarts() {
             c->started_ = true;
             c->start();
         }
+    }
+}
+
+void World::runInputUpdates() {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->isActiveAndEnabled()) c->inputUpdate();
     }
 }
 

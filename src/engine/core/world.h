@@ -146,6 +146,7 @@ class World {
     void runPhysicsSteps();
     void physicsStep();
     void runStarts();
+    void runInputUpdates();
     void runUpdates();
     void runRoutines();
     void runLateUpdates();

@@ -20,6 +20,7 @@ struct Tracer : Component {
     explicit Tracer(std::string i) : id(std::move(i)) {}
     void awake() override { trace.push_back(id + ".awake"); }
     void start() override { trace.push_back(id + ".start"); }
+    void inputUpdate() override { trace.push_back(id + ".input"); }
     void update() override { trace.push_back(id + ".update"); }
     void fixedUpdate() override { trace.push_back(id + ".fixed"); }
     void lateUpdate() override { trace.push_back(id + ".late"); }
@@ -54,8 +55,8 @@ TEST_F(FrameTest, PhasesRunInTheDocumentedOrder) {
                                          // frame 1: no fixed step before the first frame
                                          "input", "a.start", "a.update", "a.late", "draw",
                                          // frame 2
-                                         "input", "a.fixed", "a.update", "routine", "a.late",
-                                         "draw"};
+                                         "input", "a.input", "a.fixed", "a.update", "routine",
+                                         "a.late", "draw"};
     EXPECT_EQ(trace, expected);
 }
 
