@@ -25,7 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_ASSETS = os.path.join(HERE, "..", "assets")
 
 SPARE_CAR_SIZE = 24
-BANNER_SIZE = 64
+BANNER_SIZE = 48  # drawn at 2x in the banner, as every sprite
 
 
 def car_sprites(prefix, model, look):

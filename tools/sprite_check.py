@@ -29,7 +29,7 @@ CAR_SIZE = 32
 TURN_STEP = 30
 MIN_TURN_MATCH = 0.8  # silhouette overlap of a frame with the resting car turned exactly
 
-SIZES = {"SpareCar": 24, "BannerRock": 64, "BannerRedCar": 64, "MarkerCar": 8,
+SIZES = {"SpareCar": 24, "BannerRock": 48, "BannerRedCar": 48, "MarkerCar": 8,
          "MarkerRedCar": 8, "MarkerFlag": 8, "MarkerFlagS": 8, "MarkerFlagL": 8, "MarkerDot": 8}
 for _prefix in ("Car", "RedCar"):
     SIZES[_prefix] = CAR_SIZE

@@ -7,6 +7,8 @@ pixel; the title shows it enlarged 4x.
 """
 import math
 
+import sprite_items
+
 import ui_palette as P
 from pngio import Image
 from ui_draw import (BAYER4, Mask, composite, disc, lighten, paint, polygon, rect, rgba,
@@ -238,19 +240,8 @@ def flag_sprite(special):
 
 
 def rock_sprite(size=24):
-    img = Image(size, size)
-    c = size / 2
-    boulder = shape(size, size, polygon([(2, c + 3), (4, 6), (c - 1, 2.5), (size - 5, 4),
-                                         (size - 1.5, c + 1), (size - 3, size - 3),
-                                         (c, size - 1.5), (4, size - 3)]))
-    paint(img, boulder.outline(1), P.INK)
-    paint(img, boulder, P.ROCK)
-    paint(img, boulder.minus(boulder.shifted(2, 3)), P.ROCK_LIGHT)
-    paint(img, boulder.minus(boulder.shifted(-3, -3)), P.ROCK_MID)
-    paint(img, boulder.minus(boulder.shifted(-1, -1)), P.ROCK_DARK)
-    for x, y in ((11, 9), (12, 10), (12, 11), (13, 12), (7, 14), (8, 15)):
-        img.set(x, y, P.ROCK_DARK)
-    return img
+    """The maze's boulder, at the backdrop's size: the game has one rock."""
+    return sprite_items.rock(size)
 
 
 def _place(img, sprite, col, row, dx=0, dy=0):

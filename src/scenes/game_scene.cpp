@@ -226,7 +226,7 @@ void buildSizeSlider(engine::World& w, engine::GameObject* menu) {
                   "UI/SliderTrack");
     track.type = engine::ImageType::Sliced;
     track.border = {8, 4, 8, 4};
-    track.borderScale = 2;
+    track.borderScale = 1;
     engine::GameObject* t = &track.gameObject();
     engine::Image& fill =
         ui::image(w, "SizeFill", t, Place{{0, 0}, {0, 0.5f}, {}, {0, 12}}, "", ui::kYellow);
@@ -289,7 +289,7 @@ void buildMenu(engine::World& w, engine::GameObject* canvas, UI& input, Settings
             ui::image(w, name, &menu, Place{{0.5f, 0}, {0.5f, 0}, {0, y}, {420, 96}}, "UI/Button");
         img.type = engine::ImageType::Sliced;
         img.border = {16, 16, 16, 16};
-        img.borderScale = 2;
+        img.borderScale = 1;
         auto& b = img.gameObject().addComponent<engine::Button>();
         b.pressedSprite = ui::sprite(w, "UI/Button_pressed");
         ui::text(w, std::string(name) + "Label", &img.gameObject(),
@@ -330,12 +330,12 @@ engine::GameObject& challengeBanner(engine::World& w, engine::GameObject* canvas
     banner.text00 = line("text00", 60, 64, ui::kYellow);
     banner.text0 = line("text0", 150, 48, ui::kWhite);
     banner.image1 = &ui::picture(w, "image1", &p, Place{{0.5f, 1}, {0.5f, 0.5f}, {-150, -280}, {}},
-                                 "Sprites/BannerRock", 1.5f)
+                                 "Sprites/BannerRock", 2)
                          .gameObject();
     banner.text1 = &ui::text(w, "text1", &p, Place{{0.5f, 1}, {0, 0.5f}, {-70, -280}, {300, 48}},
                              "", 48, ui::kWhite, -1);
     banner.image2 = &ui::picture(w, "image2", &p, Place{{0.5f, 1}, {0.5f, 0.5f}, {-150, -390}, {}},
-                                 "Sprites/BannerRedCar", 1.5f)
+                                 "Sprites/BannerRedCar", 2)
                          .gameObject();
     banner.text2 = &ui::text(w, "text2", &p, Place{{0.5f, 1}, {0, 0.5f}, {-70, -390}, {300, 48}},
                              "", 48, ui::kWhite, -1);

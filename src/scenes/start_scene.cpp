@@ -71,7 +71,7 @@ void buildStart(engine::World& w) {
         w, "StartButton", canvas, Place{{0.5f, 0}, {0.5f, 0}, {0, 200}, {560, 130}}, "UI/Button");
     buttonImage.type = engine::ImageType::Sliced;
     buttonImage.border = {16, 16, 16, 16};
-    buttonImage.borderScale = 3;
+    buttonImage.borderScale = 1;
     auto& button = buttonImage.gameObject().addComponent<engine::Button>();
     button.pressedSprite = ui::sprite(w, "UI/Button_pressed");
     ui::text(w, "StartLabel", &buttonImage.gameObject(),

@@ -11,7 +11,7 @@ namespace flagrunner::ui {
 
 namespace {
 constexpr int kPanelBorder = 16;
-constexpr float kPanelBorderScale = 2;
+constexpr float kPanelBorderScale = 1;  // the art is stored at 2x: two units a pixel, as all art
 }  // namespace
 
 const engine::Sprite* sprite(engine::World& w, const std::string& path) {

@@ -78,6 +78,20 @@ bool popUpInView(engine::World& w) {
     return false;
 }
 
+bool smokeInView(engine::World& w) {
+    const engine::GameObject* cam = w.find("Main Camera");
+    const auto* camera = cam ? cam->getComponent<engine::Camera>() : nullptr;
+    if (!camera) return false;
+    const engine::RectF view = camera->viewRect();
+    for (engine::GameObject* puff : w.findAllWithTag("Fart")) {
+        const engine::Vec3 p = puff->position();
+        if (p.x > view.x + 1 && p.x < view.x + view.w - 1 && p.y > view.y + 1 &&
+            p.y < view.y + view.h - 1)
+            return true;
+    }
+    return false;
+}
+
 bool stunned(engine::World& w) {
     for (engine::GameObject* car : w.findAllWithTag("RedCar"))
         if (const auto* red = car->getComponent<flagrunner::RedCar>(); red && red->isFaint)
@@ -114,7 +128,7 @@ const Shot kShots[] = {
      after(
          [](engine::World& w) {
              return settings() && settings()->Scores >= 1500 && redCarsInView(w) >= 2 &&
-                    w.findWithTag("Fart") && popUpInView(w);
+                    smokeInView(w) && popUpInView(w);
          },
          0, 300)},
     {"roundcard", "ShotGame", 2, 3, true, 0,
