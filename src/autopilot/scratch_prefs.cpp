@@ -47,6 +47,7 @@ void ScratchPrefs::swapIn(std::optional<int> highScore) {
     path_ = (folder / ("scratch-prefs-" + std::to_string(processId()) + ".txt")).string();
     removeFiles(path_);  // a copy left by a run that was killed
     scratch_ = std::make_unique<engine::Prefs>(path_);
+    scratch_->throwaway = true;
     if (highScore) scratch_->setInt(kHighScoreKey, *highScore);
     world_.setPrefs(scratch_.get());
 }

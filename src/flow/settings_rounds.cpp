@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "flow/flag_kinds.h"
 #include "flow/settings.h"
+#include "leaderboard/last_game.h"
 #include "presentation/sound_manager.h"
 #include "shell/ad_control.h"
 
@@ -105,6 +106,8 @@ engine::Routine Settings::gameOver() {
     if (AdControl* ads = AdControl::control.get()) ads->showGoogleAd();
     co_await engine::WaitForSeconds{kGameOverAdPause};
     if (AdControl* ads = AdControl::control.get(); ads && ads->bannerView) ads->bannerView->show();
+    const engine::Prefs* prefs = world().prefs();
+    leaveLastGame(world(), {Scores, Round, prefs && !prefs->throwaway});
     world().loadScene("Start");
 }
 

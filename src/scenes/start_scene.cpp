@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "flow/settings.h"
+#include "scenes/leaderboard_builder.h"
 #include "scenes/moments_builder.h"
 #include "scenes/ui_builder.h"
 #include "shell/ad_control.h"
@@ -94,6 +95,7 @@ void buildStart(engine::World& w) {
                   Place{{0, 0.5f}, {0, 0.5f}, {12, 0}, {0, 24}}, "UI/ProgressFill", ui::kYellow);
     start.StatusPrecess = &fill.gameObject();
     bar.gameObject().setActive(false);
+    buildLeaderboard(w, canvas);
     buildSceneFade(w, canvas);
 }
 }  // namespace

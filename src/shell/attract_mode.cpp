@@ -3,6 +3,7 @@
 #include "autopilot/autopilot.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "leaderboard/initials_entry.h"
 #include "shell/demo_session.h"
 #include "shell/start_control.h"
 
@@ -23,7 +24,7 @@ void AttractMode::update() {
     StartControl* start = gameObject().getComponent<StartControl>();
     const engine::Input* input = world().service<engine::Input>();
     const bool busy = (on && !on->enabled) || !start || start->isLoading() ||
-                      world().find(DemoSession::kObjectName);
+                      world().find(DemoSession::kObjectName) || InitialsEntry::isOpen(world());
     if (busy || (input && anyPlayerInput(*input))) {
         idle_ = 0;
         return;

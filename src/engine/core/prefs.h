@@ -36,6 +36,9 @@ class Prefs {
     const std::string& path() const { return path_; }
     // Called after every successful write (the browser build syncs its storage here).
     std::function<void()> onSaved;
+    // A stand-in copy for a run the player does not play (a demo, the autopilot, a replay):
+    // what it holds is thrown away, and nothing the player keeps is made from it.
+    bool throwaway = false;
 
     // Parses file text into values; bad lines are skipped. Exposed for tests and fuzzing.
     static std::map<std::string, int> parse(const std::string& text);

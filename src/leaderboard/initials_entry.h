@@ -1,0 +1,50 @@
+#pragma once
+// InitialsEntry: the title screen's arcade-style entry of three initials after a game whose
+// score enters the top ten. Up and down (arrow keys, W/S, the gamepad's pad, the on-screen
+// arrows) turn the letter under the cursor; left and right move it; Return, Space or the pad's
+// South button takes the letter and moves on, and after the third stores the score. Letter
+// keys type a letter at once; Backspace or East steps back.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+class Text;
+}
+
+namespace flagrunner {
+
+class InitialsEntry : public engine::Component {
+  public:
+    static constexpr const char* kObjectName = "InitialsEntry";
+
+    engine::Text* letters[3] = {nullptr, nullptr, nullptr};
+    engine::Color cursorColor{1, 1, 0, 1}, letterColor{1, 1, 1, 1};
+    // Called with the initials once the third letter is taken; the panel then hides.
+    std::function<void(const std::string&)> onDone;
+
+    void update() override;
+
+    void turn(int step);  // the letter under the cursor, +1 is towards Z (wrapping)
+    void move(int step);  // the cursor
+    void take();          // takes the letter under the cursor: the next, or done after the last
+    void back();
+    void type(char letter);
+    const std::string& initials() const { return initials_; }
+    int cursor() const { return cursor_; }
+
+    // Whether an entry is open in the world's scene (the title waits for it).
+    static bool isOpen(const engine::World& world);
+
+  private:
+    void show();
+    void finish();
+
+    std::string initials_ = "AAA";
+    int cursor_ = 0;
+};
+
+}  // namespace flagrunner

@@ -1,0 +1,120 @@
+#include "scenes/leaderboard_builder.h"
+
+#include "engine/core/prefs.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "leaderboard/initials_entry.h"
+#include "leaderboard/last_game.h"
+#include "leaderboard/local_scores.h"
+#include "leaderboard/top_scores_view.h"
+#include "scenes/ui_builder.h"
+
+namespace flagrunner {
+
+namespace {
+using ui::Place;
+
+constexpr float kTableTop = -425;  // below the high score line
+constexpr float kRowStep = 50;
+constexpr float kColumnX = 235;  // the left edge of the right-hand column
+constexpr float kRowFont = 40;
+constexpr float kLetterSpacing = 150;
+constexpr float kArrowSize = 96;  // thumb-sized on a phone
+
+const char* kLocalTitle = "TOP 10";
+
+TopScoresView& buildTable(engine::World& w, engine::GameObject* canvas) {
+    // On a panel of its own: the title's maze moves behind it.
+    engine::GameObject& table =
+        ui::panel(w, "TopScores", canvas,
+                  Place{{0.5f, 1}, {0.5f, 1}, {0, kTableTop}, {920, 60 + kRowStep * 5 + 20}},
+                  ui::kPanel)
+            .gameObject();
+    auto& view = table.addComponent<TopScoresView>();
+    view.heading = &ui::text(w, "TopScoresTitle", &table,
+                             Place{{0.5f, 1}, {0.5f, 1}, {0, -14}, {600, 44}}, kLocalTitle,
+                             kRowFont, ui::kCyan);
+    constexpr int kPerColumn = TopScoresView::kRows / 2;
+    for (int i = 0; i < TopScoresView::kRows; ++i) {
+        const float x = i < kPerColumn ? -kColumnX - 150 : kColumnX - 150;
+        const float y = -30 - kRowStep * static_cast<float>(1 + i % kPerColumn);
+        view.rows.push_back(&ui::text(w, "TopScoresRow" + std::to_string(i + 1), &table,
+                                      Place{{0.5f, 1}, {0, 0.5f}, {x, y}, {420, kRowFont}}, "",
+                                      kRowFont, ui::kWhite, -1));
+    }
+    return view;
+}
+
+void buildEntry(engine::World& w, engine::GameObject* canvas, const LastGame& game,
+                TopScoresView& view) {
+    engine::GameObject& panel =
+        ui::panel(w, InitialsEntry::kObjectName, canvas,
+                  Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {980, 620}}, ui::kPanel)
+            .gameObject();
+    auto& entry = panel.addComponent<InitialsEntry>();
+    entry.cursorColor = ui::kYellow;
+    entry.letterColor = ui::kWhite;
+    ui::text(w, "InitialsTitle", &panel, Place{{0.5f, 1}, {0.5f, 1}, {0, -40}, {900, 56}},
+             "ENTER YOUR INITIALS", 56, ui::kYellow);
+    ui::text(w, "InitialsScore", &panel, Place{{0.5f, 1}, {0.5f, 1}, {0, -110}, {900, 44}},
+             "SCORE " + std::to_string(game.score), 44, ui::kWhite);
+    for (int i = 0; i < 3; ++i) {
+        const float x = kLetterSpacing * static_cast<float>(i - 1);
+        engine::Button& up = ui::button(w, "InitialUp" + std::to_string(i + 1), &panel,
+                                        Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 120},
+                                              {kArrowSize, kArrowSize}},
+                                        "UI/PadUp", true);
+        entry.letters[i] = &ui::text(w, "Initial" + std::to_string(i + 1), &panel,
+                                     Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {120, 96}}, "A",
+                                     96, ui::kWhite);
+        engine::Button& down = ui::button(w, "InitialDown" + std::to_string(i + 1), &panel,
+                                          Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {x, -120},
+                                                {kArrowSize, kArrowSize}},
+                                          "UI/PadDown", true);
+        // A tap on a letter's arrow puts the cursor there first.
+        up.onClick.add([&entry, i] {
+            entry.move(i - entry.cursor());
+            entry.turn(-1);
+        });
+        down.onClick.add([&entry, i] {
+            entry.move(i - entry.cursor());
+            entry.turn(1);
+        });
+    }
+    engine::Image& ok = ui::image(w, "InitialsOk", &panel,
+                                  Place{{0.5f, 0}, {0.5f, 0}, {0, 36}, {300, 96}}, "UI/Button");
+    ok.type = engine::ImageType::Sliced;
+    ok.border = {16, 16, 16, 16};
+    ok.borderScale = 2;
+    auto& okButton = ok.gameObject().addComponent<engine::Button>();
+    okButton.pressedSprite = ui::sprite(w, "UI/Button_pressed");
+    ui::text(w, "InitialsOkLabel", &ok.gameObject(), Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {280, 48}},
+             "OK", 48, ui::kWhite);
+    okButton.onClick.add([&entry] {
+        entry.move(2 - entry.cursor());
+        entry.take();
+    });
+    entry.move(0);  // shows the letters
+    entry.onDone = [&w, &view, game](const std::string& initials) {
+        engine::Prefs* prefs = w.prefs();
+        if (!prefs) return;
+        LocalScores table = LocalScores::load(*prefs);
+        table.insert({initials, game.score});
+        if (!table.save(*prefs)) w.log().error("could not store the top ten in ", prefs->path());
+        view.show(kLocalTitle, table.entries());
+    };
+}
+
+}  // namespace
+
+void buildLeaderboard(engine::World& w, engine::GameObject* canvas) {
+    TopScoresView& view = buildTable(w, canvas);
+    const LocalScores table = w.prefs() ? LocalScores::load(*w.prefs()) : LocalScores{};
+    view.show(kLocalTitle, table.entries());
+    const std::optional<LastGame> game = takeLastGame(w);
+    if (game && game->playersOwn && table.qualifies(game->score)) buildEntry(w, canvas, *game, view);
+}
+
+}  // namespace flagrunner

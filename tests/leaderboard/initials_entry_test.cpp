@@ -1,0 +1,104 @@
+// After the player's game over the title asks for initials when the score enters the top ten,
+// takes them from the keys, the pad or the on-screen arrows, and stores the row; a game the
+// player did not play (demo, autopilot, replay) asks nothing.
+#include "leaderboard/initials_entry.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "leaderboard/local_scores.h"
+#include "scenes/game_harness.h"
+
+using namespace flagrunner;
+using flagrunner::testing::GameHarness;
+
+namespace {
+
+struct GameOver {
+    GameHarness g{1};
+    engine::Input& input = g.world().setService<engine::Input>(std::make_shared<engine::Input>());
+
+    // Ends the game with `score` and waits for the title.
+    void endWith(int score) {
+        g.frames(2);
+        g.settings().Scores = score;
+        g.settings().Lives = 1;
+        g.settings().die(nullptr);
+        EXPECT_TRUE(g.until([&] { return g.world().activeScene() == "Start"; }, 60 * 30));
+        g.frames(2);
+    }
+    void press(engine::Key k) {
+        input.beginFrame();
+        input.setKey(k, true);
+        g.frames(1);
+        input.beginFrame();
+        input.setKey(k, false);
+        g.frames(1);
+    }
+    void pad(engine::PadButton b) {
+        input.beginFrame();
+        input.setPadButton(b, true);
+        g.frames(1);
+        input.beginFrame();
+        input.setPadButton(b, false);
+        g.frames(1);
+    }
+    bool asking() { return InitialsEntry::isOpen(g.world()); }
+    std::string row(int n) {
+        engine::GameObject* o = g.find("TopScoresRow" + std::to_string(n));
+        return o ? o->getComponent<engine::Text>()->text : "";
+    }
+};
+
+TEST(InitialsEntry, ThePlayersScoreIsAskedForAndStoredWithTheKeys) {
+    GameOver t;
+    t.endWith(4321);
+    ASSERT_TRUE(t.asking());
+    t.press(engine::Key::Up);  // A turns back to Z
+    t.press(engine::Key::Return);
+    t.press(engine::Key::E);  // a letter key types and moves on
+    for (int i = 0; i < 3; ++i) t.press(engine::Key::Down);  // A to D
+    EXPECT_TRUE(t.asking());
+    t.press(engine::Key::Return);
+    EXPECT_FALSE(t.asking());
+    EXPECT_EQ(t.row(1), "1. ZED  4321");
+    const std::vector<ScoreEntry> want = {{"ZED", 4321}};
+    EXPECT_EQ(LocalScores::load(engine::Prefs(t.g.prefsPath())).entries(), want);
+}
+
+TEST(InitialsEntry, ThePadAndTheOnScreenArrowsEnterInitialsToo) {
+    GameOver t;
+    t.endWith(700);
+    ASSERT_TRUE(t.asking());
+    t.pad(engine::PadButton::DpadDown);  // B
+    t.pad(engine::PadButton::South);
+    t.pad(engine::PadButton::East);      // back to the first letter
+    t.pad(engine::PadButton::DpadDown);  // C
+    // A tap on the third letter's arrow moves the cursor there.
+    t.g.find("InitialUp3")->getComponent<engine::Button>()->onClick.invoke();
+    t.g.find("InitialsOk")->getComponent<engine::Button>()->onClick.invoke();
+    t.g.frames(1);
+    EXPECT_FALSE(t.asking());
+    EXPECT_EQ(t.row(1), "1. CAZ  700");
+}
+
+TEST(InitialsEntry, NothingIsAskedForAGameThePlayerDidNotPlayOrThatEntersNoTable) {
+    {
+        GameOver t;
+        t.g.prefs().throwaway = true;  // as a demo, the autopilot or a replay plays
+        t.endWith(4321);
+        EXPECT_FALSE(t.asking());
+        EXPECT_EQ(t.row(1), "1. ---");
+    }
+    GameOver t;
+    LocalScores full;
+    for (int i = 0; i < LocalScores::kSize; ++i) full.insert({"TOP", 1000});
+    full.save(t.g.prefs());
+    t.endWith(1000);
+    EXPECT_FALSE(t.asking()) << "equalling the tenth score enters no table";
+    EXPECT_EQ(t.row(10), "10. TOP  1000");
+}
+
+}  // namespace
