@@ -63,7 +63,8 @@ bool LocalScores::save(engine::Prefs& prefs) const {
 }
 
 bool LocalScores::qualifies(int score) const {
-    return score > 0 && (static_cast<int>(entries_.size()) < kSize || score > entries_.back().score);
+    return score > 0 &&
+           (static_cast<int>(entries_.size()) < kSize || score > entries_.back().score);
 }
 
 int LocalScores::insert(const ScoreEntry& entry) {

@@ -33,9 +33,9 @@ TopScoresView& buildTable(engine::World& w, engine::GameObject* canvas) {
                   ui::kPanel)
             .gameObject();
     auto& view = table.addComponent<TopScoresView>();
-    view.heading = &ui::text(w, "TopScoresTitle", &table,
-                             Place{{0.5f, 1}, {0.5f, 1}, {0, -14}, {600, 44}}, kLocalTitle,
-                             kRowFont, ui::kCyan);
+    view.heading =
+        &ui::text(w, "TopScoresTitle", &table, Place{{0.5f, 1}, {0.5f, 1}, {0, -14}, {600, 44}},
+                  kLocalTitle, kRowFont, ui::kCyan);
     constexpr int kPerColumn = TopScoresView::kRows / 2;
     for (int i = 0; i < TopScoresView::kRows; ++i) {
         const float x = i < kPerColumn ? -kColumnX - 150 : kColumnX - 150;
@@ -62,17 +62,17 @@ void buildEntry(engine::World& w, engine::GameObject* canvas, const LastGame& ga
              "SCORE " + std::to_string(game.score), 44, ui::kWhite);
     for (int i = 0; i < 3; ++i) {
         const float x = kLetterSpacing * static_cast<float>(i - 1);
-        engine::Button& up = ui::button(w, "InitialUp" + std::to_string(i + 1), &panel,
-                                        Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 120},
-                                              {kArrowSize, kArrowSize}},
-                                        "UI/PadUp", true);
-        entry.letters[i] = &ui::text(w, "Initial" + std::to_string(i + 1), &panel,
-                                     Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {120, 96}}, "A",
-                                     96, ui::kWhite);
-        engine::Button& down = ui::button(w, "InitialDown" + std::to_string(i + 1), &panel,
-                                          Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {x, -120},
-                                                {kArrowSize, kArrowSize}},
-                                          "UI/PadDown", true);
+        engine::Button& up =
+            ui::button(w, "InitialUp" + std::to_string(i + 1), &panel,
+                       Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 120}, {kArrowSize, kArrowSize}},
+                       "UI/PadUp", true);
+        entry.letters[i] =
+            &ui::text(w, "Initial" + std::to_string(i + 1), &panel,
+                      Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {120, 96}}, "A", 96, ui::kWhite);
+        engine::Button& down =
+            ui::button(w, "InitialDown" + std::to_string(i + 1), &panel,
+                       Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {x, -120}, {kArrowSize, kArrowSize}},
+                       "UI/PadDown", true);
         // A tap on a letter's arrow puts the cursor there first.
         up.onClick.add([&entry, i] {
             entry.move(i - entry.cursor());
@@ -90,8 +90,8 @@ void buildEntry(engine::World& w, engine::GameObject* canvas, const LastGame& ga
     ok.borderScale = 2;
     auto& okButton = ok.gameObject().addComponent<engine::Button>();
     okButton.pressedSprite = ui::sprite(w, "UI/Button_pressed");
-    ui::text(w, "InitialsOkLabel", &ok.gameObject(), Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {280, 48}},
-             "OK", 48, ui::kWhite);
+    ui::text(w, "InitialsOkLabel", &ok.gameObject(),
+             Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {280, 48}}, "OK", 48, ui::kWhite);
     okButton.onClick.add([&entry] {
         entry.move(2 - entry.cursor());
         entry.take();
@@ -114,7 +114,8 @@ void buildLeaderboard(engine::World& w, engine::GameObject* canvas) {
     const LocalScores table = w.prefs() ? LocalScores::load(*w.prefs()) : LocalScores{};
     view.show(kLocalTitle, table.entries());
     const std::optional<LastGame> game = takeLastGame(w);
-    if (game && game->playersOwn && table.qualifies(game->score)) buildEntry(w, canvas, *game, view);
+    if (game && game->playersOwn && table.qualifies(game->score))
+        buildEntry(w, canvas, *game, view);
 }
 
 }  // namespace flagrunner

@@ -58,7 +58,7 @@ TEST(InitialsEntry, ThePlayersScoreIsAskedForAndStoredWithTheKeys) {
     ASSERT_TRUE(t.asking());
     t.press(engine::Key::Up);  // A turns back to Z
     t.press(engine::Key::Return);
-    t.press(engine::Key::E);  // a letter key types and moves on
+    t.press(engine::Key::E);                                 // a letter key types and moves on
     for (int i = 0; i < 3; ++i) t.press(engine::Key::Down);  // A to D
     EXPECT_TRUE(t.asking());
     t.press(engine::Key::Return);
