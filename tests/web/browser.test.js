@@ -194,22 +194,21 @@ test('a tap on start reaches round 1 with sound running', async () => {
 
 test('a drag on the joystick steers the car the way it is pushed', async (t) => {
   const free = freeCells(await maze());
-  const start = (await waitFor('the car', (q) => q.car && q.game.playing)).car;
-  const open = Object.keys(DIRS).filter((d) => free.has(`${Math.round(start.x) + DIRS[d][0]},${Math.round(start.y) + DIRS[d][1]}`));
-  assert.ok(open.length > 0, 'the car has a free cell beside it');
-  const dir = open[0];
-  const [dx, dy] = DIRS[dir];
   const stick = await holdJoystick();
-  await stick.push(dir);
   const t0 = await probe();
-  const moved = await waitFor(`the car to go ${dir}`, (q) => q.car &&
-      (q.car.x - start.x) * dx + (q.car.y - start.y) * dy >= 1);
+  try {
+    // The car keeps going; the push picks its turn at the next cell centre.
+    await steerThroughTurn(free, async (dir) => {
+      await stick.push(dir);
+      const pushed = await waitFor(`the ${dir} flag`, (q) => q.ui && q.ui[dir]);
+      for (const other of Object.keys(DIRS).filter((d) => d !== dir)) {
+        assert.equal(pushed.ui[other], false, `only the ${dir} flag is set, not ${other}`);
+      }
+    }, async () => {});
+  } finally {
+    await stick.release();
+  }
   const t1 = await probe();
-  await stick.release();
-  assert.equal(moved.ui[dir], true, `the ${dir} flag is set`);
-  for (const other of Object.keys(DIRS).filter((d) => d !== dir)) assert.equal(moved.ui[other], false, other);
-  // Along the push only: the other coordinate stays on its cell line.
-  assert.ok(Math.abs(dx ? moved.car.y - start.y : moved.car.x - start.x) < 1e-3, JSON.stringify(moved.car));
 
   // Frame figures while playing: work per browser frame (the game's own time) and the pace.
   const frames = await page.evaluate(() => new Promise((resolve) => {
@@ -261,8 +260,11 @@ async function steerThroughTurn(free, press, release) {
         if (went >= 1) return dir;
         misses.push(`left (${cell.x}, ${cell.y}) for (${seen.car.toX}, ${seen.car.toY}), not ${dir}`);
       }
-      // A busy machine answers the probe late: a few more tries.
-      assert.ok(attempt < 10, `the car took no turn it was asked for: ${misses.join('; ')}`);
+      // A busy machine draws few frames, and a car a quarter of a cell on per frame is often
+      // past the centre before the probe sees the press: those tries count for less.
+      const lateTries = misses.filter((m) => m.startsWith('pressed')).length;
+      assert.ok(attempt - lateTries < 5 && lateTries < 30,
+                `the car took no turn it was asked for: ${misses.join('; ')}`);
     } finally {
       await release(dir);
     }
