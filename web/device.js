@@ -72,9 +72,19 @@
   ['pointerup', 'touchend', 'click', 'keyup'].forEach(function (type) {
     document.addEventListener(type, function () { if (fullscreenWanted) enterFullscreen(); }, true);
   });
+  function leaveFullscreen() {
+    fullscreenWanted = false;
+    var exit = document.exitFullscreen || document.webkitExitFullscreen;
+    if (!exit || !fullscreenElement()) return;
+    var asked = exit.call(document);
+    if (asked && asked.catch) asked.catch(function () {});
+  }
   document.addEventListener('fullscreenchange', sendSafeArea);
-  Module.flagrunnerRequestFullscreen = enterFullscreen;
-  Module.flagrunnerIsFullscreen = function () { return fullscreenElement() !== null; };
+  // The game's START and its FULLSCREEN switch: true asks for full screen, false leaves it.
+  Module.flagrunnerRequestFullscreen = function (on) {
+    if (on === false) leaveFullscreen();
+    else enterFullscreen();
+  };
 
   // The site is cached once the game runs, so the first visit's downloads come first.
   Module.flagrunnerCacheSite = function () {

@@ -22,7 +22,7 @@ GAME_FILES = ("flagrunner.js", "flagrunner.wasm", "flagrunner.data")
 # The page's scripts go inside index.html: no request of their own to wait behind the downloads.
 INLINE_SCRIPTS = ("page.js", "away.js", "device.js", "loader.js")
 PAGE_FILES = ("manifest.webmanifest",)
-ICON_FILES = ("icon-192.png", "icon-512.png", "icon-maskable-512.png", "apple-touch-icon.png")
+ICON_FILES = ("icon-192.png", "icon-512.png", "icon-maskable-512.png")
 # Kept only when they save at least this share: a PNG or an Ogg stream barely shrinks.
 MIN_SAVING = 0.05
 

@@ -68,7 +68,12 @@ set(FLAGRUNNER_ASSET_STAGE ${CMAKE_BINARY_DIR}/web-assets)
 file(GLOB_RECURSE FLAGRUNNER_ASSET_FILES CONFIGURE_DEPENDS RELATIVE ${FLAGRUNNER_ASSET_SOURCE}
   ${FLAGRUNNER_ASSET_SOURCE}/*)
 set(FLAGRUNNER_STAGED_ASSETS "")
+# Of the desktop's icon set the browser needs only the one the app reads for its window.
+set(FLAGRUNNER_WEB_WINDOW_ICON Icons/flagrunner-64.png)
 foreach(asset IN LISTS FLAGRUNNER_ASSET_FILES)
+  if(asset MATCHES "^Icons/" AND NOT asset STREQUAL FLAGRUNNER_WEB_WINDOW_ICON)
+    continue()
+  endif()
   set(source ${FLAGRUNNER_ASSET_SOURCE}/${asset})
   # Every sound is encoded at the mixer's own rate (44.1 kHz): SDL_mixer's Ogg path drops the
   # last block of a sound it has to resample, so oggenc resamples the 22.05 kHz ones instead.
@@ -105,17 +110,16 @@ add_dependencies(flagrunner flagrunner_web_assets)
 set_property(TARGET flagrunner APPEND PROPERTY LINK_DEPENDS
   ${FLAGRUNNER_WEB_DIR}/storage.js ${FLAGRUNNER_WEB_DIR}/library_funcs.json ${FLAGRUNNER_STAGED_ASSETS})
 
-# The site: rebuilt whenever the game relinks or a page file changes.
+# The site: rebuilt whenever the game relinks or a page file changes. The home-screen icons are
+# drawn by tools/gen_icons.py into web/icons.
 set(FLAGRUNNER_PAGE_FILES index.html page.js away.js device.js loader.js sw.js
-  manifest.webmanifest make_site.py placeholder_icons.py)
+  manifest.webmanifest make_site.py icons/icon-192.png icons/icon-512.png
+  icons/icon-maskable-512.png)
 list(TRANSFORM FLAGRUNNER_PAGE_FILES PREPEND ${FLAGRUNNER_WEB_DIR}/)
 find_program(FLAGRUNNER_PYTHON python3 NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-set(FLAGRUNNER_ICON_DIR ${CMAKE_BINARY_DIR}/web-icons)
 add_custom_command(OUTPUT ${FLAGRUNNER_SITE_DIR}/index.html
-  COMMAND ${FLAGRUNNER_PYTHON} ${FLAGRUNNER_WEB_DIR}/placeholder_icons.py
-          ${FLAGRUNNER_ASSET_SOURCE} ${FLAGRUNNER_ICON_DIR}
   COMMAND ${FLAGRUNNER_PYTHON} ${FLAGRUNNER_WEB_DIR}/make_site.py --linked ${FLAGRUNNER_LINK_DIR}
-          --web ${FLAGRUNNER_WEB_DIR} --icons ${FLAGRUNNER_ICON_DIR} --site ${FLAGRUNNER_SITE_DIR}
+          --web ${FLAGRUNNER_WEB_DIR} --icons ${FLAGRUNNER_WEB_DIR}/icons --site ${FLAGRUNNER_SITE_DIR}
   DEPENDS flagrunner ${FLAGRUNNER_PAGE_FILES}
   COMMENT "Laying out the site in ${FLAGRUNNER_SITE_DIR}"
   VERBATIM)

@@ -138,13 +138,14 @@ test('a hidden page pauses into the menu and goes silent, and plays again only w
   await context.close();
 });
 
-test('the game asks for full screen through the page', async () => {
+test('the game asks the page for full screen and leaves it again', async () => {
   const { context, page } = await phonePage();
   await page.goto(server.url);
   await site.waitForReady(page);
-  await page.evaluate(() => Module.flagrunnerRequestFullscreen());
+  await page.evaluate(() => Module.flagrunnerRequestFullscreen(true));
   await page.waitForFunction(() => document.fullscreenElement !== null);
-  assert.equal(await page.evaluate(() => Module.flagrunnerIsFullscreen()), true);
+  await page.evaluate(() => Module.flagrunnerRequestFullscreen(false));
+  await page.waitForFunction(() => document.fullscreenElement === null);
   await context.close();
 });
 
