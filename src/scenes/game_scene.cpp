@@ -10,9 +10,11 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
@@ -52,7 +54,8 @@ constexpr engine::Color kMazeBackground{0.05f, 0.05f, 0.08f, 1};
 constexpr float kStickSize = 300;    // the pad's square too
 constexpr float kKnobShare = 0.45f;  // of the base's width
 
-constexpr float kMinControlSize = 5, kMaxControlSize = 15;  // tenths of the drawn size
+constexpr float kMinControlSize = 5, kMaxControlSize = 15;    // tenths of the drawn size
+constexpr float kMenuButtonWidth = 420, kMenuButtonGap = 20;  // two half buttons share a row
 
 constexpr float kMarkerScale = 2;  // 8-pixel markers, 16 units: as the sprites, 2x
 // At least 3:1 contrast against the radar's panel and its walls (tools/gen_radar.py), as the
@@ -284,20 +287,38 @@ void buildMenu(engine::World& w, engine::GameObject* canvas, UI& input, Settings
     rowLabel("SizeLabel", "SIZE", -380);
     buildSizeSlider(w, &menu);
 
-    auto labelled = [&](const char* name, const char* label, float y) -> engine::Button& {
-        engine::Image& img =
-            ui::image(w, name, &menu, Place{{0.5f, 0}, {0.5f, 0}, {0, y}, {420, 96}}, "UI/Button");
+    auto labelled = [&](const char* name, const char* label, float y, float x = 0,
+                        float width = kMenuButtonWidth) -> engine::Button& {
+        engine::Image& img = ui::image(
+            w, name, &menu, Place{{0.5f, 0}, {0.5f, 0}, {x, y}, {width, 96}}, "UI/Button");
         img.type = engine::ImageType::Sliced;
         img.border = {16, 16, 16, 16};
         img.borderScale = 1;
         auto& b = img.gameObject().addComponent<engine::Button>();
         b.pressedSprite = ui::sprite(w, "UI/Button_pressed");
         ui::text(w, std::string(name) + "Label", &img.gameObject(),
-                 Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {400, 48}}, label, 44, ui::kWhite);
+                 Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {width - 20, 48}}, label, 44, ui::kWhite);
         return b;
     };
-    labelled("ResumeButton", "RESUME", 160).onClick.add([&input] { input.closeSettingMenu(); });
+    engine::Button& resume = labelled("ResumeButton", "RESUME", 160);
+    resume.onClick.add([&input] { input.closeSettingMenu(); });
+#ifdef __EMSCRIPTEN__
     labelled("ExitButton", "EXIT", 40).onClick.add([&settings] { settings.exit(); });
+#else
+    // A desktop game can be left from inside it; a browser tab is closed by the browser.
+    constexpr float kHalf = (kMenuButtonWidth - kMenuButtonGap) / 2,
+                    kOffset = (kHalf + kMenuButtonGap) / 2;
+    labelled("ExitButton", "EXIT", 40, -kOffset, kHalf).onClick.add([&settings] {
+        settings.exit();
+    });
+    labelled("QuitButton", "QUIT", 40, kOffset, kHalf).onClick.add([&w] {
+        if (auto* in = w.service<engine::Input>()) in->requestQuit();
+    });
+#endif
+    // Keys and a gamepad drive the menu; the pause menu's first choice is to play on.
+    auto& focus = menu.addComponent<engine::FocusGroup>();
+    focus.markColor = ui::kYellow;
+    focus.setPreferred(&resume);
     addClickSounds(open.gameObject());
     addClickSounds(menu);
     menu.setActive(false);

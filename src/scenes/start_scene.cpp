@@ -20,6 +20,7 @@
 #include "shell/attract_mode.h"
 #include "shell/screen_capture.h"
 #include "shell/start_control.h"
+#include "shell/start_keys.h"
 
 namespace flagrunner {
 
@@ -59,6 +60,7 @@ void buildStart(engine::World& w) {
     engine::GameObject& controller = w.createObject("StartControl");
     auto& start = controller.addComponent<StartControl>();
     controller.addComponent<AttractMode>();
+    controller.addComponent<StartKeys>();
     // The advertising controller wakes in the first scene and stays for the app's life; the copy
     // a later title scene brings removes itself.
     w.createObject("AdControl").addComponent<AdControl>();

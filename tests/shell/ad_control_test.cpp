@@ -190,21 +190,27 @@ TEST(AdControl, GameOverWithoutALoadedAdLoadsOneAndTheNextGameOverShowsIt) {
     t.loseLastLife();
     t.g.frames(5 * 60 + 2);
     EXPECT_EQ(t.g.count(kOpened), 1);
-    // Escape under the ad leaves the menu shut, so nothing lets the game's time run on.
+    // Keys under the ad leave the menu shut, so nothing lets the game's time run on; Escape
+    // closes the ad as its close control does, and only the ad.
     auto& input = t.g.world().setService<engine::Input>(std::make_shared<engine::Input>());
-    for (bool down : {true, false, true, false}) {
+    auto key = [&](engine::Key k) {
+        for (bool down : {true, false}) {
+            input.beginFrame();
+            input.setKey(k, down);
+            t.g.world().runFrame(flagrunner::testing::kFrame);
+        }
         input.beginFrame();
-        input.setKey(engine::Key::Escape, down);
-        t.g.world().runFrame(flagrunner::testing::kFrame);
-    }
-    input.beginFrame();
+    };
+    key(engine::Key::Return);
+    key(engine::Key::Space);
     EXPECT_FALSE(UI::control->isMenuOpen());
     EXPECT_EQ(t.g.world().time().timeScale, 0);
     t.g.frames(600);
     EXPECT_EQ(t.g.world().activeScene(), "Game") << "the game over waits while the ad is open";
     EXPECT_FALSE(t.sdk->bannerShowing());
-    t.tap(kAdClose);
+    key(engine::Key::Escape);
     EXPECT_EQ(t.g.count(kClosed), 1);
+    EXPECT_FALSE(UI::control->isMenuOpen());
     ASSERT_TRUE(t.g.until([&] { return t.g.world().activeScene() == "Start"; }, 120));
     t.g.frames(kLoadFrames);
     EXPECT_TRUE(t.sdk->bannerShowing());

@@ -9,6 +9,7 @@ void Input::beginFrame() {
     for (auto& b : pad_) b.down = b.up = false;
     pointerEvents_.clear();
     focusLost_ = focusGained_ = wentBackground_ = cameForeground_ = false;
+    padLost_ = false;
 }
 
 void Input::press(Flags& f, bool down) {
@@ -35,6 +36,7 @@ void Input::setPadConnected(bool connected) {
     if (padConnected_ && !connected) {
         for (auto& b : pad_) press(b, false);
         stick_ = {};
+        padLost_ = true;
     }
     padConnected_ = connected;
 }

@@ -55,6 +55,8 @@ class Input {
 
     // --- Gamepad -----------------------------------------------------------------------------
     bool padConnected() const { return padConnected_; }
+    // The last pad went away this frame (unplugged, out of battery).
+    bool padLostThisFrame() const { return padLost_; }
     bool padDown(PadButton b) const { return padFlags(b).down; }
     bool padHeld(PadButton b) const { return padFlags(b).held; }
     bool padUp(PadButton b) const { return padFlags(b).up; }
@@ -92,6 +94,7 @@ class Input {
     std::array<Flags, kPadButtonCount> pad_{};
     Vec2 stick_;
     bool padConnected_ = false;
+    bool padLost_ = false;
     std::vector<PointerEvent> pointerEvents_;
     std::map<std::int64_t, Vec2> pointersDown_;
     bool focused_ = true, focusLost_ = false, focusGained_ = false;

@@ -25,6 +25,14 @@ void Button::onPointerUp(const PointerEvent&, bool over) {
     if (life->alive && over && interactable) onClick.invoke();
 }
 
+void Button::activate() {
+    if (!interactable || pressSent_) return;  // a finger already holds it
+    std::shared_ptr<LifeToken> life = gameObject().lifeToken();
+    onPress.invoke();
+    if (life->alive) onRelease.invoke();
+    if (life->alive) onClick.invoke();
+}
+
 void Button::styleImage(ImageLook& look) const {
     Selectable::styleImage(look);
     if (!interactable || !isPressed()) return;

@@ -19,6 +19,8 @@ class Button : public Selectable {
     Color pressedTint{0.7f, 0.7f, 0.7f, 1};
 
     void styleImage(ImageLook& look) const override;
+    // A key's press: onPress, onRelease and onClick at once (when interactable).
+    void activate() override;
 
   protected:
     void onPointerDown(const PointerEvent& e) override;

@@ -36,6 +36,8 @@ class Selectable : public Component {
 
     void awake() override;
     virtual void styleImage(ImageLook& look) const;
+    // What a key or gamepad button does to the widget in focus: the same as a click on it.
+    virtual void activate() {}
 
   protected:
     // Hooks for the widgets; pressCount() already counts the pointer in onPointerDown and no

@@ -46,6 +46,12 @@ void Slider::setValue(float v) {
     set(v, true);
 }
 
+void Slider::step(int steps) {
+    if (!interactable) return;
+    const float by = whole_ ? 1.0f : (max_ - min_) / 10;
+    setValue(value_ + static_cast<float>(steps) * by);
+}
+
 void Slider::setValueWithoutNotify(float v) {
     set(v, false);
 }

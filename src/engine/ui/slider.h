@@ -32,6 +32,8 @@ class Slider : public Selectable {
     float value() const { return value_; }
     void setValue(float v);
     void setValueWithoutNotify(float v);
+    // Moves the value by `steps` steps: whole numbers step by 1, others by a tenth of the range.
+    void step(int steps);
     // The value as 0..1 of the range.
     float normalizedValue() const;
     void setNormalizedValue(float t);

@@ -36,7 +36,11 @@ void Toggle::setGroup(ToggleGroup* group) {
 }
 
 void Toggle::onPointerUp(const PointerEvent&, bool over) {
-    if (!over || !interactable) return;
+    if (over) activate();
+}
+
+void Toggle::activate() {
+    if (!interactable) return;
     ToggleGroup* g = group_.get();
     if (isOn_ && g && !g->allowSwitchOff) return;
     setIsOn(!isOn_);

@@ -34,6 +34,8 @@ class Toggle : public Selectable {
     void setGroup(ToggleGroup* group);
 
     void styleImage(ImageLook& look) const override;
+    // A key's press: what a click does.
+    void activate() override;
     ~Toggle() override;
 
   protected:
