@@ -5,7 +5,8 @@
 #   scripts/soak.sh [hours] [build dir, default build/release]
 set -euo pipefail
 hours="${1:-2}"
-build="${2:-build/release}"
+# A build folder given is taken from where the script was called; the default is the repository's.
+if [ -n "${2:-}" ]; then build="$(realpath -m "$2")"; else build="$(dirname "$0")/../build/release"; fi
 exe="$build/flagrunner"
 [[ -x "$exe" ]] || { echo "soak: no $exe (build it first: cmake --build --preset release)" >&2; exit 2; }
 frames=$(python3 -c "import sys; print(max(1, int(float(sys.argv[1]) * 3600 * 60)))" "$hours")

@@ -54,8 +54,8 @@ constexpr engine::Color kMazeBackground{0.05f, 0.05f, 0.08f, 1};
 constexpr float kStickSize = 300;    // the pad's square too
 constexpr float kKnobShare = 0.45f;  // of the base's width
 
-constexpr float kMinControlSize = 5, kMaxControlSize = 15;    // tenths of the drawn size
-constexpr float kMenuButtonWidth = 420, kMenuButtonGap = 20;  // two half buttons share a row
+constexpr float kMinControlSize = 5, kMaxControlSize = 15;  // tenths of the drawn size
+constexpr float kMenuButtonWidth = 420;
 
 constexpr float kMarkerScale = 2;  // 8-pixel markers, 16 units: as the sprites, 2x
 // At least 3:1 contrast against the radar's panel and its walls (tools/gen_radar.py), as the
@@ -306,6 +306,7 @@ void buildMenu(engine::World& w, engine::GameObject* canvas, UI& input, Settings
     labelled("ExitButton", "EXIT", 40).onClick.add([&settings] { settings.exit(); });
 #else
     // A desktop game can be left from inside it; a browser tab is closed by the browser.
+    constexpr float kMenuButtonGap = 20;  // EXIT and QUIT share a row
     constexpr float kHalf = (kMenuButtonWidth - kMenuButtonGap) / 2,
                     kOffset = (kHalf + kMenuButtonGap) / 2;
     labelled("ExitButton", "EXIT", 40, -kOffset, kHalf).onClick.add([&settings] {

@@ -10,12 +10,20 @@
 namespace flagrunner {
 
 void screenCapture::update() {
+    engine::Screen* screen = world().service<engine::Screen>();
+    if (!screen) return;
+    if (!pending_.empty() && screen->capturesWritten() > writtenBefore_ &&
+        screen->lastCapturePath() == pending_) {
+        world().log().info("screen saved to ", pending_);
+        pending_.clear();
+    }
     const engine::Input* input = world().service<engine::Input>();
     if (!input || !input->keyDown(engine::Key::I)) return;
     const engine::DataFolder* folder = world().service<engine::DataFolder>();
-    engine::Screen* screen = world().service<engine::Screen>();
-    if (!folder || !screen) return;
-    screen->requestCapture(folder->path + kFileName);
+    if (!folder) return;
+    pending_ = folder->path + kFileName;
+    writtenBefore_ = screen->capturesWritten();
+    screen->requestCapture(pending_);
 }
 
 }  // namespace flagrunner

@@ -35,6 +35,30 @@ TEST(ScreenCapture, OnePerPressHeldOrNotAlwaysTheSameFile) {
               (std::vector<std::string>{"/data/here/Icon1024.png", "/data/here/Icon1024.png"}));
 }
 
+TEST(ScreenCapture, LogsWhereThePictureWentOnceItIsWritten) {
+    GameHarness g(1);
+    auto& input = g.world().setService<engine::Input>(std::make_shared<engine::Input>());
+    auto& screen = g.world().setService<engine::Screen>(std::make_shared<engine::Screen>());
+    g.world().setService<engine::DataFolder>(
+        std::make_shared<engine::DataFolder>(engine::DataFolder{"/data/here"}));
+    const std::string saved = "screen saved to /data/here/Icon1024.png";
+    auto frame = [&](bool held, bool written) {
+        input.beginFrame();
+        input.setKey(engine::Key::I, held);
+        g.world().runFrame(flagrunner::testing::kFrame);
+        // What the renderer does after drawing the frame.
+        for (const std::string& path : screen.takeCaptureRequests())
+            screen.captureDone(path, written, written ? "" : "disk full");
+    };
+    frame(true, false);
+    frame(false, false);
+    EXPECT_EQ(g.count(saved), 0) << "a failed write is not reported as saved";
+    frame(true, true);
+    frame(false, true);
+    frame(false, true);
+    EXPECT_EQ(g.count(saved), 1);
+}
+
 TEST(ScreenCapture, NothingWithoutAKeyboardOrADataFolder) {
     GameHarness g(1);
     auto& screen = g.world().setService<engine::Screen>(std::make_shared<engine::Screen>());

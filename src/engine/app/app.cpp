@@ -283,9 +283,27 @@ void App::inputPhase() {
     if (input_->quitRequested()) stopping_ = true;
 }
 
+bool App::pictureUnchanged() {
+#ifdef __EMSCRIPTEN__
+    return false;  // the browser draws when it asks for a frame, and pauses a hidden page itself
+#else
+    // Only a held game (the menu, a full-screen ad) is worth the check: in play nearly every
+    // frame moves something. A window uncovered needs its picture again.
+    if (options_.headless || world_->time().timeScale != 0 || input_->exposedThisFrame()) {
+        drawnSignature_.reset();
+        return false;
+    }
+    const std::uint64_t now = renderer_->frameSignature(*world_);
+    const bool same = drawnSignature_ == now;
+    drawnSignature_ = now;
+    return same;
+#endif
+}
+
 void App::drawPhase() {
     const bool last = finalFrame();
     if (!last && (!drawThisFrame_ || input_->inBackground())) return;
+    if (!last && pictureUnchanged()) return;
     const bool shoot = last && !options_.screenshot.empty();
     if (shoot) screen_->requestCapture(options_.screenshot);
     renderer_->drawFrame(*world_);
@@ -329,9 +347,12 @@ void App::realTimeTick() {
     for (int i = 0; i < due && !stopping_; ++i) runOneLogicFrame(i == due - 1);
 #ifndef __EMSCRIPTEN__
     // In the browser the next call comes with the next display frame; SDL_Delay would spin.
+    // Until the next frame is due, or sooner if an event comes (a held game draws only on
+    // change, so nothing else paces the loop then).
     if (due == 0) {
         const double wait = pacer_.secondsUntilNext();
-        if (wait > kIdleSleepThreshold) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        if (wait > kIdleSleepThreshold)
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000));
     }
 #endif
 }

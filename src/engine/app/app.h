@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/app/command_line.h"
@@ -84,6 +85,7 @@ class App {
     void saveWindow();
     void inputPhase();
     void drawPhase();
+    bool pictureUnchanged();
     bool runOneLogicFrame(bool draw);
     void runHeadless();
     void runRealTime();
@@ -114,6 +116,7 @@ class App {
     bool errorLogged_ = false;
     bool firstFrameShown_ = false;
     bool started_ = false;
+    std::optional<std::uint64_t> drawnSignature_;  // of the picture shown, while the game is held
 #ifdef __EMSCRIPTEN__
     static inline App* browserApp_ = nullptr;
     TickStats tickStats_;

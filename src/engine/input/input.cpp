@@ -9,7 +9,7 @@ void Input::beginFrame() {
     for (auto& b : pad_) b.down = b.up = false;
     pointerEvents_.clear();
     focusLost_ = focusGained_ = wentBackground_ = cameForeground_ = false;
-    padLost_ = false;
+    padLost_ = exposed_ = false;
 }
 
 void Input::press(Flags& f, bool down) {

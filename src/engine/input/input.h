@@ -79,6 +79,9 @@ class Input {
     bool inBackground() const { return background_; }
     bool wentToBackground() const { return wentBackground_; }
     bool cameToForeground() const { return cameForeground_; }
+    // The window (or part of it) was uncovered or resized and must be drawn again.
+    bool exposedThisFrame() const { return exposed_; }
+    void noteExposed() { exposed_ = true; }
     bool quitRequested() const { return quit_; }
 
   private:
@@ -95,6 +98,7 @@ class Input {
     Vec2 stick_;
     bool padConnected_ = false;
     bool padLost_ = false;
+    bool exposed_ = false;
     std::vector<PointerEvent> pointerEvents_;
     std::map<std::int64_t, Vec2> pointersDown_;
     bool focused_ = true, focusLost_ = false, focusGained_ = false;

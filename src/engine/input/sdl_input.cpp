@@ -170,6 +170,11 @@ void SdlInputSource::handle(const SDL_Event& e, Input& input, const Screen& scre
                 case SDL_WINDOWEVENT_RESTORED:
                     input.enterForeground();
                     break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    input.noteExposed();
+                    break;
                 case SDL_WINDOWEVENT_CLOSE:
                     input.requestQuit();
                     break;

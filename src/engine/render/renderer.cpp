@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "engine/assets/assets.h"
@@ -191,6 +192,76 @@ void Renderer::drawFrame(World& world) {
             screen->captureDone(path, ok, error);
         }
     }
+}
+
+namespace {
+
+// FNV-1a, 64 bits, over the values a picture depends on.
+class Digest {
+  public:
+    void add(std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h_ ^= (v >> (i * 8)) & 0xff;
+            h_ *= 1099511628211ull;
+        }
+    }
+    void add(float f) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        add(std::uint64_t{bits});
+    }
+    void add(Vec2 v) {
+        add(v.x);
+        add(v.y);
+    }
+    void add(Color c) {
+        add(c.r);
+        add(c.g);
+        add(c.b);
+        add(c.a);
+    }
+    void add(const RectF& r) {
+        add(Vec2{r.x, r.y});
+        add(Vec2{r.w, r.h});
+    }
+    void add(const DrawQuad& q) {
+        add(std::uint64_t{static_cast<unsigned>(q.space)});
+        add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(q.texture)));
+        add(RectF{float(q.source.x), float(q.source.y), float(q.source.w), float(q.source.h)});
+        add(q.centre);
+        add(q.size);
+        add(q.rotation);
+        add(q.tint);
+    }
+    std::uint64_t value() const { return h_; }
+
+  private:
+    std::uint64_t h_ = 14695981039346656037ull;
+};
+
+}  // namespace
+
+std::uint64_t Renderer::frameSignature(World& world) {
+    Digest d;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    d.add(std::uint64_t(unsigned(w)) << 32 | unsigned(h));
+    if (const Screen* screen = world.service<Screen>()) d.add(screen->canvasSize);
+    for (Camera* camera : RenderSet::of(world).activeCameras()) {
+        d.add(camera->viewport);
+        d.add(camera->backgroundColor);
+        d.add(camera->worldToCanvas({0, 0}));
+        d.add(camera->unitsToCanvas());
+        scratch_.clear();
+        RenderSet::of(world).collect(*camera, world.service<Assets>(), scratch_);
+        for (const DrawQuad& q : scratch_.quads()) d.add(q);
+    }
+    if (UiSystem* ui = world.service<UiSystem>()) {
+        scratch_.clear();
+        ui->collect(scratch_);
+        for (const DrawQuad& q : scratch_.quads()) d.add(q);
+    }
+    return d.value();
 }
 
 void Renderer::present() {

@@ -8,6 +8,7 @@
 // GPU textures are made from the textures' pixels on first use and freed with the renderer:
 // destroy the renderer before the textures it drew (the Assets service).
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +38,9 @@ class Renderer {
     void drawFrame(World& world);
     // Shows what was drawn.
     void present();
+    // A digest of what drawFrame would draw now (output size, cameras, every quad): equal
+    // digests draw equal pictures, so a frame that matches the last one drawn can be skipped.
+    std::uint64_t frameSignature(World& world);
 
     // Quads drawn by the last frame, for diagnostics and tests.
     int worldQuadsDrawn() const { return worldQuads_; }

@@ -8,7 +8,10 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/assets.h"
 #include "engine/assets/assets_fixtures.h"
@@ -155,6 +158,46 @@ TEST_F(RendererTest, ViewportClipsTheWorldAndTheInterfaceDrawsOnTop) {
     EXPECT_EQ(at(kBar + 29, kHeight - 19), kGreen);
     EXPECT_EQ(at(kBar + 31, kHeight - 2), kGrey);
     EXPECT_EQ(at(1, kHeight - 2), kBlack) << "the interface stays inside the canvas too";
+}
+
+TEST_F(RendererTest, FrameSignatureChangesExactlyWhenThePictureWould) {
+    auto& car = world.createObject("car").addComponent<SpriteRenderer>();
+    car.sprite = &dot;
+    world.setService<UiSystem>(std::make_shared<UiSystem>());
+    GameObject& canvas = createUiObject(world, "Canvas");
+    canvas.addComponent<Canvas>();
+    GameObject& mark = createUiObject(world, "Mark", &canvas);
+    auto& image = mark.addComponent<Image>();
+    world.runFrame(1.0f / 60);
+
+    const std::uint64_t still = renderer->frameSignature(world);
+    EXPECT_EQ(renderer->frameSignature(world), still);
+    renderer->drawFrame(world);
+    EXPECT_EQ(renderer->frameSignature(world), still) << "drawing changes nothing";
+
+    // Each of these changes the picture, and undoing it gives the first picture back.
+    const std::vector<std::pair<const char*, std::function<void(bool)>>> changes = {
+        {"a sprite moved",
+         [&](bool on) {
+             car.gameObject().setPosition({on ? 0.5f : 0, 0, 0});
+         }},
+        {"a sprite turned", [&](bool on) { car.gameObject().setRotation(on ? 90.0f : 0); }},
+        {"the camera moved",
+         [&](bool on) {
+             camera->gameObject().setPosition({on ? 1.0f : 0, 0, -10});
+         }},
+        {"a widget recoloured",
+         [&](bool on) {
+             image.color = on ? Color{1, 0, 0, 1} : Color{};
+         }},
+        {"a widget hidden", [&](bool on) { mark.setActive(!on); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change(true);
+        EXPECT_NE(renderer->frameSignature(world), still) << what;
+        change(false);
+        EXPECT_EQ(renderer->frameSignature(world), still) << what << ", undone";
+    }
 }
 
 // Capture through a real (offscreen) window, as the app does.
