@@ -6,6 +6,7 @@ a real PostgreSQL cluster started here, real replays recorded by the game.
 
 import concurrent.futures
 import os
+import subprocess
 import sys
 import traceback
 
@@ -137,6 +138,31 @@ class Suite:
         self.check("rate limit: submissions past the burst are refused",
                    submissions_past_the_burst_are_refused)
 
+    def bounds(self, games):
+        tight = self.server("bounded", extra=["--max-frames", "1000"])
+        slow = self.server("cpu-capped", extra=["--cpu-seconds", "1"])
+        folder = self.ws.folder("bounded-files")
+
+        def verification_stays_within_its_caps():
+            status, body = tight.submit(games[0])
+            assert status == 422 and "longer than 1000 frames" in body["error"], (status, body)
+            # A short file whose game runs past the frame cap.
+            path = fixture.record_game(self.game, folder, "short", ["--frames", "900"])
+            status, body = tight.submit(open(path, "rb").read())
+            assert status == 422 and "game over" in body["error"], (status, body)
+            assert tight.get("/api/scores")[1] == [], "nothing listed"
+            # Half an hour of the autopilot's play takes more than a second to verify.
+            path = os.path.join(folder, "long.replay")
+            subprocess.run([self.game, "--headless", "--no-draw", "--autoplay", "--frames",
+                            "108000", "--record", path, "--data", folder], check=True,
+                           capture_output=True, timeout=300)
+            status, body = slow.submit(open(path, "rb").read())
+            assert status == 422 and "longer to verify" in body["error"], (status, body)
+            assert slow.get("/api/scores")[1] == [], "nothing listed"
+
+        self.check("bounds: verification stays within its caps",
+                   verification_stays_within_its_caps)
+
     # --- Two servers sharing PostgreSQL -------------------------------------------------------
 
     def shared_queue(self, pg, games):
@@ -169,6 +195,7 @@ class Suite:
             extra = games[QUEUED_GAMES:]
             self.api("sqlite", self.server("sqlite"), extra)
             self.rate_limit(extra)
+            self.bounds(extra)
             pg = fixture.Postgres(self.ws)
             try:
                 self.shared_queue(pg, games)
