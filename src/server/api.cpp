@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "replay/build_id.h"
+#include "server/leaderboard_page.h"
 #include "server/replay_check.h"
 #include "server/store.h"
 #include "server/store_states.h"
@@ -199,6 +200,10 @@ void Api::install(httplib::Server& server) {
         if (!wholeNumber(req.get_param_value("score"), score) || score < 0)
             return refuse(res, 400, "score must be a whole number");
         send(res, 200, {{"rank", c_.store.rankFor(score, since)}});
+    });
+
+    server.Get("/leaderboard", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(leaderboardPage(), "text/html; charset=utf-8");
     });
 
     server.Get("/api/build", [](const httplib::Request&, httplib::Response& res) {

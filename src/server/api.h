@@ -7,6 +7,7 @@
 //   GET  /api/scores/ID/replay          -> the replay file
 //   GET  /api/rank?score=N&period=...   -> {rank}: where a new score would stand
 //   GET  /api/build                     -> {build}: the build whose replays are accepted
+//   GET  /leaderboard                   -> the leaderboard's page (see leaderboard_page.h)
 // "day" is the UTC calendar day, "week" the ISO week (from Monday, UTC).
 
 #include <atomic>

@@ -120,6 +120,8 @@ class Suite:
                                ("/api/scores/999999/replay", 404), ("/api/rank?score=-1", 400)]:
                 status, body = server.get(path)
                 assert status == want and "error" in body, (path, status, body)
+            status, page = server.get("/leaderboard")
+            assert status == 200 and b"api/scores?limit=100" in page, status
 
         for fn in (valid_replay_is_listed_with_the_servers_score, claimed_score_counts_for_nothing,
                    changed_controls_score_as_they_really_play, refusals_say_why_and_store_nothing,
@@ -145,7 +147,9 @@ class Suite:
 
         def verification_stays_within_its_caps():
             status, body = tight.submit(games[0])
-            assert status == 422 and "longer than 1000 frames" in body["error"], (status, body)
+            # Past the frame cap, or past the size cap that follows from it.
+            assert (status, "longer than 1000 frames" in body["error"]) == (422, True) or (
+                status == 413 and "too large" in body["error"]), (status, body)
             # A short file whose game runs past the frame cap.
             path = fixture.record_game(self.game, folder, "short", ["--frames", "900"])
             status, body = tight.submit(open(path, "rb").read())
