@@ -108,6 +108,17 @@ std::function<bool(engine::World&, int, int&)> after(std::function<bool(engine::
     };
 }
 
+// Runs the car into the lead red car at frame `at` (if the autopilot has not crashed by then)
+// and is ready `frames` frames after the explosion.
+std::function<bool(engine::World&, int, int&)> crashAt(int at, int frames) {
+    return [at, frames](engine::World& w, int f, int& bang) {
+        if (f == at && settings() && settings()->isGameStart && w.find("RedCar1"))
+            settings()->die(w.find("RedCar1"));
+        if (bang < 0 && w.findWithTag("Bang")) bang = f;
+        return bang >= 0 && f == bang + frames;
+    };
+}
+
 const Shot kShots[] = {
     {"title", "Start", 1, 3, false, 0, [](engine::World&, int f, int&) { return f == 60; }},
     {"challenge", "ShotGame", 4, 3, false, 0, [](engine::World&, int f, int&) { return f == 420; }},
@@ -133,10 +144,8 @@ const Shot kShots[] = {
          0, 300)},
     {"roundcard", "ShotGame", 2, 3, true, 0,
      after([](engine::World& w) { return shown(w, "RoundCard"); }, 12)},
-    {"crash", "ShotGame", 3, 3, true, 0,
-     after([](engine::World& w) { return w.findWithTag("Bang") != nullptr; }, 1)},
-    {"ready", "ShotGame", 3, 3, true, 0,
-     after([](engine::World& w) { return shown(w, "ReadyCard"); }, 20)},
+    {"crash", "ShotGame", 3, 3, true, 0, crashAt(1800, 6)},
+    {"ready", "ShotGame", 3, 3, true, 0, crashAt(1800, 90)},
     {"special", "ShotGame", 2, 3, true, 0,
      after([](engine::World& w) { return shown(w, "SpecialCallout"); }, 10)},
     {"lucky", "ShotGame", 2, 3, true, 0,
