@@ -3,7 +3,8 @@
 # committed lock file), builds the web version (scripts/web-build.sh, with its cached library
 # prefix) and drives it in headless Chromium: every tests/web/*.test.js, one file at a time.
 #   scripts/test-web.sh            screenshots go to build/web/screenshots
-#   scripts/test-web.sh --docs     and are copied to docs/web-title.png, docs/web-play.png
+#   scripts/test-web.sh --docs     and are copied to docs/ (web-title, web-play, phone-portrait,
+#                                  phone-landscape)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,6 +41,7 @@ export FLAGRUNNER_WEB_SHOTS="$build_dir/screenshots"
 (cd tests/web && node --test --test-concurrency=1 ./*.test.js)
 
 if [ "$docs" -eq 1 ]; then
-  cp "$FLAGRUNNER_WEB_SHOTS/web-title.png" "$FLAGRUNNER_WEB_SHOTS/web-play.png" docs/
+  cp "$FLAGRUNNER_WEB_SHOTS/web-title.png" "$FLAGRUNNER_WEB_SHOTS/web-play.png" \
+     "$FLAGRUNNER_WEB_SHOTS/phone-portrait.png" "$FLAGRUNNER_WEB_SHOTS/phone-landscape.png" docs/
   echo "test-web: screenshots copied to docs/"
 fi

@@ -81,6 +81,8 @@ for (const [orientation, viewport] of Object.entries(ORIENTATIONS)) {
     if (orientation === 'portrait') {
       assert.ok(share >= MIN_PORTRAIT_MAZE_SHARE, `the maze view covers ${(share * 100).toFixed(1)} %`);
     }
+    await site.frames(page, 90);  // the round under way, for the README's picture
+    await site.screenshot(page, `phone-${orientation}.png`);
 
     await site.tap(page, 'MenuButton');
     await site.waitFor(page, 'the menu', (p) => p.ui.menuOpen);
