@@ -4,6 +4,7 @@
 
 #include "controls/change_size.h"
 #include "controls/control_setup.h"
+#include "controls/controls_fade.h"
 #include "controls/keyboard_controls.h"
 #include "controls/ui.h"
 #include "engine/assets/assets.h"
@@ -208,6 +209,7 @@ void buildControls(engine::World& w, engine::GameObject* canvas, UI& input) {
                                        "UI/SmokeButton", true);
     smoke.onPress.add([&input] { input.FartButtonDown(); });
     smoke.onRelease.add([&input] { input.FartButtonUp(); });
+    layer.addComponent<ControlsFade>().controls = {&layer, &smoke.gameObject()};
 }
 
 engine::Toggle& schemeToggle(engine::World& w, engine::GameObject* menu, const char* name,
