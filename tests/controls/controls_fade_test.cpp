@@ -1,8 +1,9 @@
 // The on-screen controls fade out while the keys or a gamepad drive, come back with the first
 // touch, and take touches all the while.
+#include "controls/controls_fade.h"
+
 #include <gtest/gtest.h>
 
-#include "controls/controls_fade.h"
 #include "engine/input/input.h"
 #include "engine/ui/image.h"
 #include "scenes/game_harness.h"
