@@ -97,7 +97,8 @@ def main():
         print(f"CPU time: verifiers {children:.1f} s, server {own:.1f} s (requests, store); "
               f"{verified / children:.2f} verifications per second per core of verifying, "
               f"{verified / (own + children):.2f} counting the server's own")
-        print(f"top-10 reads while verifying: {len(ms)}, median {statistics.median(ms):.2f} ms, "
+        median = statistics.median(ms) if ms else float("nan")
+        print(f"top-10 reads while verifying: {len(ms)}, median {median:.2f} ms, "
               f"p99 {p99:.2f} ms, non-200 answers: {sum(1 for s in statuses if s != 200)}")
     finally:
         ws.close()
