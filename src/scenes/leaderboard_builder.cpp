@@ -16,8 +16,8 @@ namespace flagrunner {
 namespace {
 using ui::Place;
 
-constexpr float kTableTop = -425;  // below the high score line
-constexpr float kRowStep = 50;
+constexpr float kTableTop = -445;  // below the high score line
+constexpr float kRowStep = 46;
 constexpr float kColumnX = 235;  // the left edge of the right-hand column
 constexpr float kRowFont = 40;
 constexpr float kLetterSpacing = 150;
@@ -29,7 +29,7 @@ TopScoresView& buildTable(engine::World& w, engine::GameObject* canvas) {
     // On a panel of its own: the title's maze moves behind it.
     engine::GameObject& table =
         ui::panel(w, "TopScores", canvas,
-                  Place{{0.5f, 1}, {0.5f, 1}, {0, kTableTop}, {920, 60 + kRowStep * 5 + 20}},
+                  Place{{0.5f, 1}, {0.5f, 1}, {0, kTableTop}, {920, 60 + kRowStep * 5 + 14}},
                   ui::kPanel)
             .gameObject();
     auto& view = table.addComponent<TopScoresView>();
