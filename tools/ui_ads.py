@@ -22,6 +22,18 @@ STRIPE = 6
 ADS_CONFIG = """\
 # Advertising configuration: identifiers the ad network issues for the app's account.
 # These are the offline provider's placeholder account; replace them with real ones to ship.
+#
+# Format: one `key=value` a line; blank lines and lines starting with '#' are ignored; blanks
+# around keys and values are trimmed; each key at most once. Required keys, each an identifier
+# starting with the network's account prefix "ca-app-pub-":
+#   app_id             the app, passed once when the SDK starts
+#   banner_unit        the ad unit of the banner at the bottom of the title screen
+#   interstitial_unit  the ad unit of the full-screen ad shown at the end of a game
+# Optional keys for the offline provider (used when no network SDK is built in):
+#   offline_load_seconds  real seconds from a load to its result (0 to 60, default 0.5)
+#   offline_fail          when set, every load fails with this message (to try the failure path)
+# A missing file, an unknown key or a malformed line is logged with the file's name and line,
+# and ads stay off; the game runs on without them.
 app_id=ca-app-pub-0000000000000000~0000000000
 banner_unit=ca-app-pub-0000000000000000/0000000001
 interstitial_unit=ca-app-pub-0000000000000000/0000000002
