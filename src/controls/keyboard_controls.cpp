@@ -61,7 +61,8 @@ void KeyboardControls::inputUpdate() {
         // Through a reference: GCC 12's bounds sanitizer misreads `(ui->*kBindings[i].down)()`.
         const Binding& binding = kBindings[i];
         const bool raw = input->directionHeld(binding.direction);
-        pressedNow[i] = raw && !rawHeld_[i];
+        // A key tapped within one frame is down and up again by now: its edge still counts.
+        pressedNow[i] = (raw && !rawHeld_[i]) || input->directionKeyDown(binding.direction);
         rawHeld_[i] = raw;
         const bool now = raw && !menuOpen;
         if (now && !held_[i]) (ui->*binding.down)();

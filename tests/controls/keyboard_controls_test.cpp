@@ -231,15 +231,18 @@ TEST(MenuKeys, GamepadOpensChangesTheSchemeResumesAndQuits) {
     EXPECT_EQ(g.world().activeScene(), "Game") << "quitting is not leaving to the title";
 }
 
-TEST(MenuKeys, EnterOnQuitAsksTheAppToClose) {
+TEST(MenuKeys, EnterOnQuitAsksTheAppToCloseAlsoWithKeysTappedWithinAFrame) {
     GameHarness g(1);
     Player p(g);
     p.frame();
-    p.key(SDL_SCANCODE_ESCAPE);
-    p.key(SDL_SCANCODE_DOWN);
-    p.key(SDL_SCANCODE_RIGHT);
+    // Each key down and up again before the frame runs, as a quick tap (or a tool) sends them.
+    auto tap = [&](SDL_Scancode k) { p.frame({keyEvent(k, true), keyEvent(k, false)}); };
+    tap(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(g.ui().isMenuOpen());
+    tap(SDL_SCANCODE_DOWN);
+    tap(SDL_SCANCODE_RIGHT);
     ASSERT_EQ(focusedName(g), "QuitButton");
-    p.key(SDL_SCANCODE_RETURN);
+    tap(SDL_SCANCODE_RETURN);
     EXPECT_TRUE(p.input().quitRequested());
 }
 

@@ -67,6 +67,20 @@ bool Input::directionHeld(Direction direction) const {
     return false;
 }
 
+bool Input::directionKeyDown(Direction direction) const {
+    switch (direction) {
+        case Direction::Up:
+            return keyDown(Key::Up) || keyDown(Key::W) || padDown(PadButton::DpadUp);
+        case Direction::Down:
+            return keyDown(Key::Down) || keyDown(Key::S) || padDown(PadButton::DpadDown);
+        case Direction::Left:
+            return keyDown(Key::Left) || keyDown(Key::A) || padDown(PadButton::DpadLeft);
+        case Direction::Right:
+            return keyDown(Key::Right) || keyDown(Key::D) || padDown(PadButton::DpadRight);
+    }
+    return false;
+}
+
 void Input::addPointer(const PointerEvent& event) {
     auto it = pointersDown_.find(event.pointerId);
     const bool isDown = it != pointersDown_.end();

@@ -65,6 +65,9 @@ class Input {
 
     // Whether a direction is held by arrow key, WASD, d-pad or stick.
     bool directionHeld(Direction direction) const;
+    // Whether an arrow key, WASD key or d-pad button of a direction went down this frame (also
+    // when it came back up within the frame).
+    bool directionKeyDown(Direction direction) const;
 
     // --- Pointers ----------------------------------------------------------------------------
     // This frame's pointer events, in the order they happened.
