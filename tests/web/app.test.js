@@ -4,6 +4,10 @@
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 const site = require('./site');
 
 const GAME_FILE = /flagrunner\.[0-9a-f]{12}\.(js|wasm|data)$/;
@@ -96,6 +100,53 @@ test('the site installs as an app and, after one visit, starts offline', async (
   }
   assert.deepEqual(problems, []);
   await page.close();
+});
+
+// The site as the build lays it out from the same game, with one line of the page changed.
+function nextBuild(into) {
+  const web = path.join(__dirname, '../../web');
+  const pageCopy = fs.mkdtempSync(path.join(os.tmpdir(), 'flagrunner-web-'));
+  fs.cpSync(web, pageCopy, { recursive: true });
+  fs.appendFileSync(path.join(pageCopy, 'page.js'), "window.flagrunnerBuild = 'next';\n");
+  execFileSync('python3', [path.join(web, 'make_site.py'), '--linked', path.join(site.SITE, '../web-link'),
+                           '--web', pageCopy, '--icons', path.join(web, 'icons'), '--site', into]);
+  fs.rmSync(pageCopy, { recursive: true, force: true });
+}
+
+test('a new build replaces the cached site whole, once its cache is complete', async () => {
+  const served = fs.mkdtempSync(path.join(os.tmpdir(), 'flagrunner-site-'));
+  const next = fs.mkdtempSync(path.join(os.tmpdir(), 'flagrunner-next-'));
+  fs.cpSync(site.SITE, served, { recursive: true });
+  nextBuild(next);
+  const host = await site.serveSite(served);
+  const { context, page, problems } = await phonePage();
+  const caches = () => page.evaluate(() => caches.keys());
+  try {
+    await page.goto(host.url);
+    await site.waitForReady(page);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+    const [first] = await caches();
+
+    // The host now has the next build; the page still runs from the cache it has.
+    for (const name of fs.readdirSync(served)) fs.rmSync(path.join(served, name));
+    fs.cpSync(next, served, { recursive: true });
+    await page.reload();
+    await site.waitForReady(page);
+    assert.equal(await page.evaluate(() => window.flagrunnerBuild), undefined, 'the old build, whole');
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await page.waitForFunction((old) => caches.keys().then((k) => k.length === 1 && k[0] !== old),
+                               { timeout: 10000 }, first);
+    await page.reload();
+    await site.waitForReady(page);
+    assert.equal(await page.evaluate(() => window.flagrunnerBuild), 'next', 'the new build, whole');
+    assert.equal((await site.probe(page)).scene, 'Start');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    host.close();
+    fs.rmSync(served, { recursive: true, force: true });
+    fs.rmSync(next, { recursive: true, force: true });
+  }
 });
 
 test('a hidden page pauses into the menu and goes silent, and plays again only when resumed',

@@ -28,10 +28,10 @@ const POLL_MS = 25;
 const PORTRAIT_PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const LANDSCAPE_PHONE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
-// Serves the site under BASE on a free port of 127.0.0.1.
-async function serveSite() {
-  assert.ok(fs.existsSync(path.join(SITE, 'index.html')), `no build in ${SITE}`);
-  const child = spawn('python3', [SERVER, '--site', SITE, '--port', '0', '--base', BASE, '--quiet'],
+// Serves the site (or another folder laid out like it) under BASE on a free port of 127.0.0.1.
+async function serveSite(dir = SITE) {
+  assert.ok(fs.existsSync(path.join(dir, 'index.html')), `no build in ${dir}`);
+  const child = spawn('python3', [SERVER, '--site', dir, '--port', '0', '--base', BASE, '--quiet'],
                       { stdio: ['ignore', 'pipe', 'inherit'] });
   const line = await new Promise((resolve, reject) => {
     readline.createInterface({ input: child.stdout }).once('line', resolve);
