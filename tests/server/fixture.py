@@ -147,11 +147,36 @@ class Replay:
 
 # --- Servers ---------------------------------------------------------------------------------
 
+def reachable_by_user(*paths):
+    if not as_user():
+        return True
+    return subprocess.run([*as_user(), "test", "-r", paths[0], *sum((["-a", "-r", p]
+                                                                     for p in paths[1:]), [])],
+                          cwd="/").returncode == 0
+
+
+def server_files(workspace, binary):
+    """The server and the game's assets where the test user can read them: a checkout under a
+    private folder (root's home, say) is copied into the workspace."""
+    assets = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+    assets = os.path.abspath(assets)
+    if reachable_by_user(binary, os.path.join(assets, "Levels")):
+        return binary, assets
+    copy = os.path.join(workspace.root, "server-files")
+    if not os.path.isdir(copy):
+        os.makedirs(copy)
+        shutil.copy2(binary, copy)
+        shutil.copytree(assets, os.path.join(copy, "assets"))
+    return os.path.join(copy, os.path.basename(binary)), os.path.join(copy, "assets")
+
+
 class Server:
     def __init__(self, workspace, binary, name, db=None, extra=()):
         self.port = free_port()
         self.data = workspace.folder(name, for_user=True)
-        args = [*as_user(), binary, "--port", str(self.port), "--data", self.data, *extra]
+        binary, assets = server_files(workspace, binary)
+        args = [*as_user(), binary, "--port", str(self.port), "--data", self.data,
+                "--assets", assets, *extra]
         env = dict(os.environ)
         if db:
             env["FLAGRUNNER_DB_URL"] = db  # the address stays off the command line
