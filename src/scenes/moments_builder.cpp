@@ -140,9 +140,7 @@ void addClickSounds(engine::GameObject& root) {
     if (auto* button = root.getComponent<engine::Button>())
         button->onClick.add([] { SoundManager::play("serviceSwitch"); });
     if (auto* toggle = root.getComponent<engine::Toggle>())
-        toggle->onValueChanged.add([](bool on) {
-            if (on) SoundManager::play("serviceSwitch");
-        });
+        toggle->onClick.add([] { SoundManager::play("serviceSwitch"); });
     for (engine::GameObject* child : root.children()) addClickSounds(*child);
 }
 

@@ -19,7 +19,8 @@ void buildMoments(engine::World& w, engine::GameObject* mazeOverlay,
 // Makes room on the game-over panel for the final score and the high score, and shows them.
 void addGameOverScores(engine::World& w, engine::GameObject& panel);
 
-// The click of the service switch on every button under `root` and on every toggle turned on.
+// The click of the service switch on every button and toggle under `root`, when the player
+// clicks it (not when code sets a toggle).
 void addClickSounds(engine::GameObject& root);
 
 // A full-canvas black image that fades the scene in; build it last so that it covers all.

@@ -5,10 +5,14 @@
 
 #include <vector>
 
+#include "enemies/red_car.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "presentation/high_score_moment.h"
 #include "presentation/scene_fade.h"
 #include "presentation/screen_shake.h"
@@ -138,6 +142,78 @@ TEST(ReadyCard, FillsTheWaitBetweenCarsWithTheCarsLeft) {
     g.settings().die(g.find("RedCar1"));
     g.seconds(2.5f);
     EXPECT_FALSE(shown(g, "ReadyCard"));
+}
+
+TEST(RoundCard, MarksANormalRoundWithItsSoundButNotAChallengingStage) {
+    {
+        GameHarness g(1);
+        g.frames(2);
+        EXPECT_TRUE(shown(g, "RoundCard"));
+        EXPECT_EQ(g.find("RoundCardText")->getComponent<engine::Text>()->text, "ROUND  1");
+        EXPECT_FALSE(SoundManager::control->serviceSwitch->isPlaying())
+            << "setting up the controls clicks nothing";
+        EXPECT_TRUE(SoundManager::control->roundStart->isPlaying());
+        g.seconds(2);
+        EXPECT_FALSE(shown(g, "RoundCard"));
+    }
+    {
+        GameHarness g(4);
+        g.seconds(9);  // the banner has typed its message and the stage runs
+        ASSERT_TRUE(g.settings().isGameStart);
+        EXPECT_FALSE(shown(g, "RoundCard")) << "the banner announces a challenging stage";
+        EXPECT_FALSE(SoundManager::control->roundStart->isPlaying());
+    }
+}
+
+TEST(RoundCard, ItsSoundWaitsForNoEffectButTheCardShows) {
+    GameHarness g(1);
+    g.frames(1);
+    SoundManager::control->roundStart->stop();
+    // The next round starts while the crash sound still rings (a crash in the same frame).
+    SoundManager::control->carCrash->play();
+    g.settings().Round = 2;
+    g.frames(1);
+    EXPECT_TRUE(shown(g, "RoundCard"));
+    EXPECT_FALSE(SoundManager::control->roundStart->isPlaying());
+}
+
+TEST(ServiceSwitch, ClicksOnTheMenusButtonsAndToggles) {
+    GameHarness g(1);
+    g.frames(2);
+    engine::AudioSource* click = SoundManager::control->serviceSwitch;
+    EXPECT_FALSE(click->isPlaying()) << "setting the scheme up is no click";
+    g.ui().openSettingMenu();
+    g.frames(1);
+    g.find("ControlPadToggle")->getComponent<engine::Toggle>()->activate();
+    EXPECT_TRUE(click->isPlaying()) << "a toggle";
+    click->stop();
+    g.find("ResumeButton")->getComponent<engine::Button>()->activate();
+    EXPECT_TRUE(click->isPlaying()) << "a button";
+}
+
+TEST(StunStars, CircleOverAStunnedRedCarOnly) {
+    GameHarness g(1);
+    g.frames(2);
+    auto visibleStars = [&] {
+        int n = 0;
+        for (engine::GameObject* child : g.find("Moments")->children())
+            if (child->getComponent<engine::SpriteRenderer>()->visible) ++n;
+        return n;
+    };
+    EXPECT_EQ(visibleStars(), 0);
+    auto* red = g.find("RedCar1")->getComponent<RedCar>();
+    red->isFaint = true;
+    g.frames(1);
+    ASSERT_EQ(visibleStars(), 1);
+    const engine::Vec3 car = g.find("RedCar1")->position();
+    for (engine::GameObject* child : g.find("Moments")->children()) {
+        if (!child->getComponent<engine::SpriteRenderer>()->visible) continue;
+        EXPECT_EQ(child->position().x, car.x);
+        EXPECT_GT(child->position().y, car.y) << "over the car";
+    }
+    red->isFaint = false;
+    g.frames(1);
+    EXPECT_EQ(visibleStars(), 0);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ void Toggle::onPointerUp(const PointerEvent&, bool over) {
 
 void Toggle::activate() {
     if (!interactable) return;
+    onClick.invoke();
     ToggleGroup* g = group_.get();
     if (isOn_ && g && !g->allowSwitchOff) return;
     setIsOn(!isOn_);

@@ -15,6 +15,9 @@ class ToggleGroup;
 class Toggle : public Selectable {
   public:
     UiEvent<bool> onValueChanged;
+    // A click or a key's press on it (whether or not the state changes); code setting the
+    // state sends none.
+    UiEvent<> onClick;
 
     // Pictures for the two states, shown on the toggle's own Image; nullptr keeps its sprite.
     const Sprite* onSprite = nullptr;
