@@ -14,7 +14,7 @@ pids=()
 for shot in title chase challenge menu gameover; do
     "$shots" "$shot" "docs/$shot.png" >/dev/null & pids+=($!)
 done
-for shot in roundcard crash ready special lucky tally hiscore stunned; do
+for shot in roundcard crash ready special lucky tally roundclear hiscore stunned; do
     "$shots" "$shot" "docs/moments/$shot.png" >/dev/null & pids+=($!)
 done
 frames=$(mktemp -d)

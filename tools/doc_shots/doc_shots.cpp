@@ -156,6 +156,8 @@ const Shot kShots[] = {
              return shown(w, "FuelTally") && settings() && settings()->Fuel < 120;
          },
          0)},
+    {"roundclear", "ShotGame", 1, 3, true, 0,
+     after([](engine::World& w) { return shown(w, "MsgWin") && shown(w, "FuelTally"); }, 100)},
     {"hiscore", "ShotGame", 1, 3, true, 400,
      after([](engine::World&) { return settings() && settings()->Scores > 400; }, 4)},
     {"stunned", "ShotGame", 3, 3, true, 0, after(stunned, 20)},
