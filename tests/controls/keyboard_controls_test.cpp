@@ -14,6 +14,7 @@
 #include "engine/input/pointer_forwarding.h"
 #include "engine/input/sdl_input.h"
 #include "engine/render/screen.h"
+#include "engine/ui/button.h"
 #include "engine/ui/focus_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -244,6 +245,31 @@ TEST(MenuKeys, EnterOnQuitAsksTheAppToCloseAlsoWithKeysTappedWithinAFrame) {
     ASSERT_EQ(focusedName(g), "QuitButton");
     tap(SDL_SCANCODE_RETURN);
     EXPECT_TRUE(p.input().quitRequested());
+}
+
+TEST(MenuKeys, ARowAddedToTheMenuJoinsTheFocusOrderWhereItSits) {
+    GameHarness g(1);
+    Player p(g);
+    // Another row, as a later menu entry would bring: a button between SIZE and RESUME.
+    engine::GameObject& row = engine::createUiObject(g.world(), "ExtraRow", g.ui().SettingMenu);
+    auto* rect = row.getComponent<engine::RectTransform>();
+    rect->setAnchors({0.5f, 0});
+    rect->anchoredPosition = {0, 290};
+    rect->sizeDelta = {420, 80};
+    bool pressed = false;
+    row.addComponent<engine::Button>().onClick.add([&] { pressed = true; });
+    p.frame();
+    p.key(SDL_SCANCODE_ESCAPE);
+    p.key(SDL_SCANCODE_UP);
+    EXPECT_EQ(focusedName(g), "ExtraRow");
+    EXPECT_TRUE(markSurroundsFocus(g));
+    p.key(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(pressed);
+    p.key(SDL_SCANCODE_UP);
+    EXPECT_EQ(focusedName(g), "SizeSlider");
+    row.setActive(false);  // a row hidden is skipped
+    p.key(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(focusedName(g), "ResumeButton");
 }
 
 TEST(MenuKeys, ThePointerHidesTheMarkAndAKeyBringsItBack) {
