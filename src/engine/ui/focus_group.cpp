@@ -48,6 +48,11 @@ std::vector<Placed> placedItems(const std::vector<Selectable*>& items) {
     return out;
 }
 
+// One place on from i among n, forwards or back, wrapping round.
+std::size_t stepped(std::size_t i, std::size_t n, int sign) {
+    return (i + (sign > 0 ? 1 : n - 1)) % n;
+}
+
 // Rows from the top of the screen (canvas y points up), each from the left.
 std::vector<std::vector<Placed>> rowsOf(std::vector<Placed> placed) {
     std::stable_sort(placed.begin(), placed.end(),
@@ -114,12 +119,10 @@ void FocusGroup::move(Direction direction) {
             slider->step(sign);
         } else {
             const auto& r = rows[row];
-            const std::size_t n = r.size();
-            focused_ = refTo(r[(column + n + static_cast<std::size_t>(sign + n)) % n].item);
+            focused_ = refTo(r[stepped(column, r.size(), sign)].item);
         }
     } else {
-        const std::size_t n = rows.size();
-        const auto& target = rows[(row + n + static_cast<std::size_t>(sign + n)) % n];
+        const auto& target = rows[stepped(row, rows.size(), sign)];
         // The item straight above or below, or the nearest to it.
         const float x = rows[row][column].centre.x;
         const Placed* best = &target.front();
