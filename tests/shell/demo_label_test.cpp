@@ -1,0 +1,37 @@
+// The title's demo says it is one, and how to leave it; a game the player plays says nothing.
+#include <gtest/gtest.h>
+
+#include "engine/input/input.h"
+#include "scenes/game_harness.h"
+#include "shell/demo_session.h"
+
+using namespace flagrunner;
+using flagrunner::testing::GameHarness;
+
+namespace {
+
+bool labelShown(GameHarness& g) {
+    engine::GameObject* label = g.find("DemoLabel");
+    return label && label->activeInHierarchy();
+}
+
+TEST(DemoLabel, ShowsOverTheDemoOnly) {
+    {
+        GameHarness g(1);
+        bool ever = false;
+        for (int i = 0; i < 180; ++i, g.frames(1)) ever = ever || labelShown(g);
+        EXPECT_FALSE(ever) << "the player's own game";
+    }
+    GameHarness g(1);
+    auto& input = g.world().setService<engine::Input>(std::make_shared<engine::Input>());
+    g.world().loadScene("Start");
+    for (int i = 0; i < 60 * 21; ++i) {
+        input.beginFrame();
+        g.frames(1);
+    }
+    ASSERT_TRUE(g.until([&] { return g.world().activeScene() == "Game" && Settings::control; }));
+    ASSERT_NE(g.find(DemoSession::kObjectName), nullptr);
+    EXPECT_TRUE(g.until([&] { return labelShown(g); }, 60)) << "DEMO - TAP TO PLAY";
+}
+
+}  // namespace
