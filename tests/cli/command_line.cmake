@@ -81,6 +81,12 @@ foreach(verbose "--log=debug" "-v")
     endif()
   endforeach()
 endforeach()
+# Gamepad mappings a player puts in the data folder are read at start-up.
+file(MAKE_DIRECTORY "${dataDir}")
+file(WRITE "${dataDir}/gamecontrollerdb.txt"
+  "# one pad\n03000000aaaa0000bbbb000000010000,Test Pad,a:b0,b:b1,start:b7,platform:Linux,\n")
+run(0 "gamecontrollerdb.txt: gamepad mappings added: 1" --headless --frames 2 --scene Demo)
+file(REMOVE "${dataDir}/gamecontrollerdb.txt")
 run(0 "" --headless --frames 2 --scene Demo --log error)
 if(NOT lastErr STREQUAL "")
   message(FATAL_ERROR "--log error printed lines of lower levels:\n${lastErr}")

@@ -181,23 +181,13 @@ bool App::open() {
         return false;
     }
 
-    // Mappings for pads SDL does not know yet; SDL_GAMECONTROLLERCONFIG is read by SDL itself.
-    const std::string mappings = assetsRoot + kControllerMappings;
-    std::error_code ec;
-    const int mapped = std::filesystem::exists(mappings, ec)
-                           ? SDL_GameControllerAddMappingsFromFile(mappings.c_str())
-                           : 0;
-
     prefs_ = std::make_unique<Prefs>(dataFolder_ + kPrefsFile);
     if (!openWindow()) return false;
 
     world_ = std::make_unique<World>(
         WorldSettings{static_cast<float>(1.0 / options_.physicsRate), kMaxStepsPerFrame});
     world_->log().setPrintLevel(options_.logLevel);
-    if (mapped < 0)
-        world_->log().error(mappings, ": gamepad mappings not read (", SDL_GetError(), ")");
-    else if (mapped > 0)
-        world_->log().info(mappings, ": ", mapped, " gamepad mappings");
+    addControllerMappings({assetsRoot, dataFolder_});
 #ifdef __EMSCRIPTEN__
     // The data folder is kept in IndexedDB (web/storage.js); each save is written back at once.
     prefs_->onSaved = [] {
@@ -211,6 +201,21 @@ bool App::open() {
     setUpServices();
     setWindowIcon();
     return true;
+}
+
+void App::addControllerMappings(const std::vector<std::string>& folders) {
+    // Mappings for pads SDL does not know yet: the game's own file, then the player's (which a
+    // player can write to; a later mapping of a pad wins). SDL reads SDL_GAMECONTROLLERCONFIG.
+    for (const std::string& folder : folders) {
+        const std::string file = folder + kControllerMappings;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        const int added = SDL_GameControllerAddMappingsFromFile(file.c_str());
+        if (added < 0)
+            world_->log().error(file, ": gamepad mappings not read (", SDL_GetError(), ")");
+        else
+            world_->log().info(file, ": gamepad mappings added: ", added);
+    }
 }
 
 void App::setWindowIcon() {

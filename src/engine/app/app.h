@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app/command_line.h"
 #include "engine/app/frame_pacer.h"
@@ -80,6 +81,7 @@ class App {
     bool startSdl();
     bool openWindow();
     void setUpServices();
+    void addControllerMappings(const std::vector<std::string>& folders);
     void setWindowIcon();
     void rememberWindow();
     void saveWindow();
