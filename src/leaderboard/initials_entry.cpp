@@ -18,6 +18,14 @@ bool InitialsEntry::isOpen(const engine::World& world) {
     return entry && entry->activeSelf();
 }
 
+bool InitialsEntry::holdsKeys(const engine::World& world) {
+    const engine::GameObject* object = world.find(kObjectName);
+    const InitialsEntry* entry = object ? object->getComponent<InitialsEntry>() : nullptr;
+    if (!entry) return false;
+    return object->activeSelf() ||
+           (entry->closed_ && entry->closedAtFrame_ == world.time().frameCount);
+}
+
 void InitialsEntry::update() {
     const engine::Input* input = world().service<engine::Input>();
     if (!input) return;
@@ -86,6 +94,8 @@ void InitialsEntry::show() {
 void InitialsEntry::finish() {
     if (!gameObject().activeSelf()) return;
     gameObject().setActive(false);
+    closed_ = true;
+    closedAtFrame_ = time().frameCount;
     if (onDone) onDone(initials_);
 }
 

@@ -5,6 +5,7 @@
 // South button takes the letter and moves on, and after the third stores the score. Letter
 // keys type a letter at once; Backspace or East steps back.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -38,6 +39,9 @@ class InitialsEntry : public engine::Component {
 
     // Whether an entry is open in the world's scene (the title waits for it).
     static bool isOpen(const engine::World& world);
+    // Whether the title's keys belong to the entry this frame: it is open, or the key that
+    // closed it was pressed this frame (and must not start a game as well).
+    static bool holdsKeys(const engine::World& world);
 
   private:
     void show();
@@ -45,6 +49,8 @@ class InitialsEntry : public engine::Component {
 
     std::string initials_ = "AAA";
     int cursor_ = 0;
+    bool closed_ = false;
+    std::uint64_t closedAtFrame_ = 0;
 };
 
 }  // namespace flagrunner

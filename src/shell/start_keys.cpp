@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "leaderboard/initials_entry.h"
 #include "shell/demo_session.h"
 #include "shell/interstitial.h"
 #include "shell/start_control.h"
@@ -13,8 +14,8 @@ void StartKeys::update() {
     StartControl* start = gameObject().getComponent<StartControl>();
     if (!input || !start) return;
     if (closeInterstitialByKey(world(), *input)) return;
-    // A key that ends the demo only ends it.
-    if (world().find(DemoSession::kObjectName)) return;
+    // A key that ends the demo only ends it; keys that enter initials only enter them.
+    if (world().find(DemoSession::kObjectName) || InitialsEntry::holdsKeys(world())) return;
     using engine::Key;
     using engine::PadButton;
     if (input->keyDown(Key::Return) || input->keyDown(Key::Space) ||

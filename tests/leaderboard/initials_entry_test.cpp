@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "leaderboard/local_scores.h"
 #include "scenes/game_harness.h"
+#include "shell/start_control.h"
 
 using namespace flagrunner;
 using flagrunner::testing::GameHarness;
@@ -64,6 +65,10 @@ TEST(InitialsEntry, ThePlayersScoreIsAskedForAndStoredWithTheKeys) {
     t.press(engine::Key::Return);
     EXPECT_FALSE(t.asking());
     EXPECT_EQ(t.row(1), "1. ZED  4321");
+    auto* start = t.g.find("StartControl")->getComponent<StartControl>();
+    EXPECT_FALSE(start->isLoading()) << "the keys that entered initials started no game";
+    t.press(engine::Key::Return);
+    EXPECT_TRUE(start->isLoading()) << "once the initials are in, Return starts as before";
     const std::vector<ScoreEntry> want = {{"ZED", 4321}};
     EXPECT_EQ(LocalScores::load(engine::Prefs(t.g.prefsPath())).entries(), want);
 }
