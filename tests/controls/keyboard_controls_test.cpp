@@ -272,7 +272,7 @@ TEST(MenuKeys, ARowAddedToTheMenuJoinsTheFocusOrderWhereItSits) {
     EXPECT_EQ(focusedName(g), "ResumeButton");
 }
 
-TEST(MenuKeys, ThePointerHidesTheMarkAndAKeyBringsItBack) {
+TEST(MenuKeys, ThePointerHidesTheMarkAndAPressFirstBringsItBack) {
     GameHarness g(1);
     Player p(g);
     p.frame();
@@ -283,8 +283,11 @@ TEST(MenuKeys, ThePointerHidesTheMarkAndAKeyBringsItBack) {
     g.world().runFrame(flagrunner::testing::kFrame);
     EXPECT_FALSE(menuFocus(g).markShown());
     EXPECT_FALSE(menuFocus(g).mark()->activeSelf());
-    p.key(SDL_SCANCODE_DOWN);
+    p.key(SDL_SCANCODE_RETURN);  // shows the mark on RESUME, presses nothing yet
     EXPECT_TRUE(markSurroundsFocus(g));
+    EXPECT_TRUE(g.ui().isMenuOpen());
+    p.key(SDL_SCANCODE_RETURN);
+    EXPECT_FALSE(g.ui().isMenuOpen());
 }
 
 TEST(MenuKeys, AGamepadUnpluggedInPlayOpensTheMenu) {

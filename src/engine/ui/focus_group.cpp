@@ -135,12 +135,14 @@ void FocusGroup::move(Direction direction) {
 
 void FocusGroup::press() {
     Selectable* item = focused();
-    if (!item) {
-        focusFirst();
-        item = focused();
+    // With no mark on screen the player cannot see what a press would do: show it first.
+    if (!item || !markShown_) {
+        if (!item) focusFirst();
+        markShown_ = true;
+        placeMark();
+        return;
     }
-    markShown_ = true;
-    if (item) item->activate();
+    item->activate();
 }
 
 void FocusGroup::hideMark() {

@@ -34,7 +34,8 @@ class FocusGroup : public Component {
     void focusFirst();
     // Moves the focus (showing the mark); nothing focused yet focuses the first item.
     void move(Direction direction);
-    // Activates the focused item, as a click would (showing the mark).
+    // Activates the focused item, as a click would. While the mark is hidden (or nothing is
+    // focused) it only shows the mark, so no press acts on an item the player cannot see.
     void press();
     bool markShown() const { return markShown_; }
     // Hides the mark (a pointer took over); the focus stays.
