@@ -5,6 +5,7 @@
 #include "engine/app/app.h"
 #include "engine/app/command_line.h"
 #include "engine/assets/level_loader.h"
+#include "flow/maze_check.h"
 #include "replay/run_options.h"
 #include "replay/run_session.h"
 #include "scenes/scenes.h"
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
     {
         engine::App app(options);
         if (!app.open()) return report(app);
-        engine::addLevelResolver(app.world(), app.assets(), kWallTag);
+        engine::addLevelResolver(app.world(), app.assets(), kWallTag, flagrunner::mazeRules);
         registerScenes(app.world());
         session.attach(app.world());
         if (app.run() != 0) status = report(app);

@@ -6,9 +6,6 @@
 namespace flagrunner {
 
 namespace {
-// The driving window of every maze, in block cells: world x -15..16, y -27..28.
-constexpr int kFirstColumn = 7, kLastColumn = 38;
-constexpr int kFirstRow = 5, kLastRow = 60;
 constexpr float kMarkerDepth = -1;
 }  // namespace
 
@@ -16,8 +13,8 @@ void readTilemap::start() {
     if (!tilemap) return;
     Bounds = tilemap->cellBounds();
     TileArray = tilemap->getTilesBlock(Bounds);
-    for (int i = kFirstColumn; i <= kLastColumn && i < Bounds.size.x; ++i) {
-        for (int j = kFirstRow; j <= kLastRow && j < Bounds.size.y; ++j) {
+    for (int i = kWindowFirstColumn; i <= kWindowLastColumn && i < Bounds.size.x; ++i) {
+        for (int j = kWindowFirstRow; j <= kWindowLastRow && j < Bounds.size.y; ++j) {
             if (TileArray[i + static_cast<std::size_t>(j) * Bounds.size.x]) continue;
             world().instantiate(Flag,
                                 {float(i - kCellOriginX), float(j - kCellOriginY), kMarkerDepth},

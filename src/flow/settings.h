@@ -100,6 +100,13 @@ class Settings : public engine::Component {
     // The maze of a round, "Levels/Level-p1" … "Levels/Level-g4".
     static std::string levelPath(int round);
     static int rockCount(int round);
+    // The rock cells a kind of round draws from, as authored: kind 1 to 4 (a round's number
+    // modulo 4, with 4 for the challenging stages).
+    static const std::vector<Vec3>& authoredRockTable(int kind);
+    // Where the cars start: the player's car first, then the red cars'.
+    static const std::vector<Vec3>& carStarts();
+    // The kind of round (1 to 4) whose maze `path` is, or 0 for no maze of the game's.
+    static int roundKindOfLevel(const std::string& path);
     static int redCarCount(int round);
 
     engine::Tilemap* wallTilemap() const { return tilemap.get(); }

@@ -40,6 +40,12 @@ std::string Settings::levelPath(int round) {
     return kLevels[index];
 }
 
+int Settings::roundKindOfLevel(const std::string& path) {
+    for (int i = 0; i < 16; ++i)
+        if (path == kLevels[i]) return i % 4 == 0 ? 4 : i % 4;
+    return 0;
+}
+
 int Settings::rockCount(int round) {
     if (round <= 3) return 1;
     if (round <= 7) return 3;
@@ -79,7 +85,8 @@ void Settings::createLevel() {
     const std::string path = levelPath(Round);
     engine::GameObject* level = world().instantiate(path, kLevelPosition, gameObject().rotation());
     if (!level) {
-        world().log().error("cannot build the maze: ", world().lastError());
+        // No round can be played without its maze.
+        world().stopWithError("cannot build the maze: " + world().lastError());
         return;
     }
     tilemap = engine::refTo(level->getComponentInChildren<engine::Tilemap>());

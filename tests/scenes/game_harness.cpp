@@ -12,6 +12,7 @@
 #include "engine/physics/body_components.h"
 #include "engine/ui/ui_system.h"
 #include "flow/maze_cells.h"
+#include "flow/maze_check.h"
 #include "scenes/game_rates.h"
 #include "scenes/game_scene.h"
 #include "scenes/start_scene.h"
@@ -43,7 +44,7 @@ GameHarness::GameHarness(int round, std::int64_t clockTicks) {
     w.setService<engine::AudioSystem>(std::make_shared<engine::AudioSystem>(
         w, engine::AudioSettings{FLAGRUNNER_SOURCE_ASSETS, false}));
     w.setService<engine::UiSystem>(std::make_shared<engine::UiSystem>());
-    engine::addLevelResolver(w, assets, "Wall");
+    engine::addLevelResolver(w, assets, "Wall", mazeRules);
     registerGameScene(w);
     registerStartScene(w);
     w.loadScene("Game");

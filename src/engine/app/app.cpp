@@ -335,6 +335,7 @@ bool App::runOneLogicFrame(bool draw) {
     drawThisFrame_ = draw;
     world_->runFrame(static_cast<float>(pacer_.frameSeconds()));
     ++framesRun_;
+    if (!world_->fatalError().empty()) fail(world_->fatalError(), true);
     if (options_.frames && framesRun_ >= *options_.frames) stopping_ = true;
     return !stopping_;
 }

@@ -187,6 +187,15 @@ const Font* Assets::font(const std::string& path) {
         fail(key, "broken font '" + path + "': its page failed: " + lastError_);
         return nullptr;
     }
+    for (const char c : fontCharacters_) {
+        const auto code = static_cast<unsigned char>(c);
+        if (!font->glyphs.count(code)) {
+            fail(key, "broken font '" + path + "': " + file + " has no character '" +
+                          std::string(1, c) + "' (" + std::to_string(code) +
+                          "), which the game draws");
+            return nullptr;
+        }
+    }
     for (const auto& [code, g] : font->glyphs) {
         if (g.rect.x + g.rect.w > font->texture->width ||
             g.rect.y + g.rect.h > font->texture->height) {

@@ -58,6 +58,10 @@ class Assets {
     // How many distinct resources have failed to load.
     std::size_t failureCount() const { return failures_.size(); }
 
+    // The characters every font must hold (the texts the program draws); a font without one
+    // of them fails to load.
+    void requireFontCharacters(std::string characters) { fontCharacters_ = std::move(characters); }
+
   private:
     bool knownFailure(const std::string& key);
     void fail(const std::string& key, std::string message);
@@ -73,6 +77,7 @@ class Assets {
     std::map<std::string, std::unique_ptr<TmxMap>> maps_;
     std::map<std::string, std::string> failures_;  // "<kind>:<path>" -> its error
     std::string lastError_;
+    std::string fontCharacters_;
 };
 
 }  // namespace engine

@@ -71,6 +71,32 @@ bool outsideTileOf(const TmxMap& map, const TmxTileset* tileset, std::int64_t& i
     return true;
 }
 
+// Each tile set's picture holds its grid of tiles: a picture too small for it leaves tiles that
+// draw nothing (a wall that blocks but cannot be seen).
+bool tileSheetsFit(Assets& assets, const TmxMap& map, std::string& error) {
+    for (const TmxTileset& t : map.tilesets) {
+        const std::optional<std::string> sheet = assets.resourcePathOf(t.imagePath);
+        if (!sheet || t.tileCount <= 0) continue;  // reported by buildLevel, or nothing to draw
+        const Texture* picture = assets.texture(*sheet);
+        if (!picture) {
+            error = assets.lastError();
+            return false;
+        }
+        const int columns = t.columns > 0 ? t.columns : 1;
+        const long long rows = (t.tileCount + columns - 1) / columns;
+        const long long needW = static_cast<long long>(columns) * t.tileWidth;
+        const long long needH = rows * t.tileHeight;
+        if (picture->width < needW || picture->height < needH) {
+            error = "tile set '" + t.name + "' needs a picture of at least " +
+                    std::to_string(needW) + " x " + std::to_string(needH) + " pixels for its " +
+                    std::to_string(t.tileCount) + " tiles, but " + t.imagePath + " is " +
+                    std::to_string(picture->width) + " x " + std::to_string(picture->height);
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 GameObject* buildLevel(World& world, const Assets& assets, const TmxMap& map,
@@ -155,10 +181,10 @@ GameObject* buildLevel(World& world, const Assets& assets, const TmxMap& map,
     return &root;
 }
 
-void addLevelResolver(World& world, Assets& assets, std::string colliderTag) {
+void addLevelResolver(World& world, Assets& assets, std::string colliderTag, LevelRules rules) {
     world.addTemplateResolver(
-        [&assets, tag = std::move(colliderTag)](World& w, const std::string& path,
-                                                std::string& error) -> GameObject* {
+        [&assets, tag = std::move(colliderTag), rules = std::move(rules)](
+            World& w, const std::string& path, std::string& error) -> GameObject* {
             const std::string prefix = kLevelPathPrefix;
             if (path.compare(0, prefix.size(), prefix) != 0 || path.size() == prefix.size())
                 return nullptr;  // not a level: another resolver may know it
@@ -167,7 +193,18 @@ void addLevelResolver(World& world, Assets& assets, std::string colliderTag) {
                 error = assets.lastError();
                 return nullptr;
             }
-            return buildLevel(w, assets, *map, path.substr(prefix.size()), tag, error);
+            if (!tileSheetsFit(assets, *map, error)) {
+                error = "broken map '" + path + "': " + assets.fileFor(path, ".tmx") + ": " + error;
+                return nullptr;
+            }
+            GameObject* level = buildLevel(w, assets, *map, path.substr(prefix.size()), tag, error);
+            if (!level || !rules) return level;
+            if (std::string fault = rules(*level, path); !fault.empty()) {
+                w.destroy(level);
+                error = "broken map '" + path + "': " + assets.fileFor(path, ".tmx") + ": " + fault;
+                return nullptr;
+            }
+            return level;
         });
 }
 

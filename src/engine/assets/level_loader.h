@@ -9,6 +9,7 @@
 // "outsideTile", a gid of the first layer's tile set, is the tile that layer shows beyond the
 // map's edge (TilemapRenderer::outsideTile).
 
+#include <functional>
 #include <string>
 
 #include "engine/core/tilemap.h"
@@ -23,9 +24,14 @@ struct TmxMap;
 inline constexpr Vec3Int kLevelCellOrigin{-23, -33, 0};
 inline constexpr const char* kLevelPathPrefix = "Levels/";
 
+// A program's own rules for its levels, checked on each level built from a file: the first
+// rule the tree breaks, as a phrase, or empty. `path` is the level's resource path.
+using LevelRules = std::function<std::string(const GameObject& level, const std::string& path)>;
+
 // Registers the resolver that builds "Levels/<name>" templates from the assets' TMX files.
-// Parsed maps are cached by `assets`, which must outlive the world's use of the resolver.
-void addLevelResolver(World& world, Assets& assets, std::string colliderTag);
+// Parsed maps are cached by `assets`, which must outlive the world's use of the resolver. A
+// level that breaks `rules` is not built: the error names the file and the rule.
+void addLevelResolver(World& world, Assets& assets, std::string colliderTag, LevelRules rules = {});
 
 // Builds the tree of a parsed map. nullptr, with `error` naming the problem, when the map cannot
 // be shown (no tile layer, a layer mixing tile sets, a tile set picture outside the assets, an

@@ -429,4 +429,10 @@ void World::setError(std::string message) {
     lastError_ = std::move(message);
 }
 
+void World::stopWithError(std::string message) {
+    if (!fatalError_.empty()) return;
+    log().error(message);
+    fatalError_ = std::move(message);
+}
+
 }  // namespace engine

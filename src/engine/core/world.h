@@ -132,6 +132,12 @@ class World {
     const std::string& lastError() const { return lastError_; }
     void setError(std::string message);
 
+    // A fault that leaves nothing worth running (an asset the game cannot play without): the
+    // message is logged, and the app stops after this frame and exits with it. The first one
+    // counts.
+    void stopWithError(std::string message);
+    const std::string& fatalError() const { return fatalError_; }
+
   private:
     friend class Component;
     friend class GameObject;
@@ -195,6 +201,7 @@ class World {
     Log log_;
     Prefs* prefs_ = nullptr;
     std::string lastError_;
+    std::string fatalError_;
     std::map<std::type_index, std::shared_ptr<void>> services_;
 };
 
