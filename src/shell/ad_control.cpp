@@ -16,6 +16,13 @@ void AdControl::awake() {
         world().log().error("Advertising is off: ", error);
         return;
     }
+    // The offline provider shows the house pictures (unless it is set to fail every load).
+    const std::string missing =
+        config->offline.failMessage.empty() ? ads::missingHousePicture(world()) : "";
+    if (!missing.empty()) {
+        world().log().error("Advertising is off: ", missing, " not found");
+        return;
+    }
     config_ = *config;
     sdk_ = &ads::worldAdsSdk(world(), config_.offline);
     sdk_->initialize(config_.appId);

@@ -110,4 +110,8 @@ class OfflineAds : public AdsSdk {
 // provider a test configured), else an offline provider with `options`, set as that service.
 AdsSdk& worldAdsSdk(engine::World& world, const OfflineAdsOptions& options);
 
+// The first house-ad picture missing from the world's assets (its file), or empty when all
+// are there. Advertising is optional: without its pictures it is turned off, not the game.
+std::string missingHousePicture(const engine::World& world);
+
 }  // namespace flagrunner::ads

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/assets.h"
+#include "engine/core/file_read.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/render/screen.h"
@@ -25,6 +26,20 @@ constexpr engine::Color kBackdropColour{0, 0, 0, 0.92f};       // behind the int
 constexpr engine::Color kFallbackPictureColour{0.95f, 0.75f, 0.1f, 1};
 constexpr float kCloseSize = 96;
 constexpr float kCloseInset = 24;
+
+}  // namespace
+
+std::string missingHousePicture(const engine::World& world) {
+    const auto* assets = world.service<engine::Assets>();
+    if (!assets) return {};
+    for (const char* path : {kBannerPicture, kInterstitialPicture}) {
+        const std::string file = assets->fileFor(path, ".png");
+        if (!engine::isRegularFile(file)) return file;
+    }
+    return {};
+}
+
+namespace {
 
 const engine::Sprite* picture(engine::World& w, const char* path) {
     auto* assets = w.service<engine::Assets>();
