@@ -173,11 +173,7 @@ void RedCar::onTriggerEnter(engine::Collider& other) {
 }
 
 void RedCar::crash() {
-    if (auto* s = SoundManager::control.get()) {
-        s->PlaySound("carCrash");
-        s->StopSound("smokeScreen");
-        s->StopSound("mainMusic");
-    }
+    SoundManager::playCrash(false);
     if (Settings* settings = Settings::control.get()) settings->die(&gameObject());
 }
 
@@ -187,11 +183,7 @@ bool RedCarBonus::heldThisFrame() const {
 }
 
 void RedCarBonus::crash() {
-    if (auto* s = SoundManager::control.get()) {
-        s->PlaySound("carCrash");
-        s->StopSound("smokeScreen");
-        s->StopSound("challengingStageMainMusic");
-    }
+    SoundManager::playCrash(true);
     if (Settings* settings = Settings::control.get()) settings->dieBonus(&gameObject());
 }
 

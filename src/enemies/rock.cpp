@@ -10,18 +10,12 @@ namespace flagrunner {
 void Rock::onTriggerEnter(engine::Collider& other) {
     Settings* settings = Settings::control.get();
     if (other.gameObject().tag != "Car" || !settings || !settings->isGameStart) return;
-    SoundManager* sounds = SoundManager::control.get();
-    if (sounds) {
-        sounds->PlaySound("carCrash");
-        sounds->StopSound("smokeScreen");
-    }
-    if (!Settings::isChallengingStage(settings->Round)) {
-        if (sounds) sounds->StopSound("mainMusic");
-        settings->die(&gameObject());
-    } else {
-        if (sounds) sounds->StopSound("challengingStageMainMusic");
+    const bool challengingStage = Settings::isChallengingStage(settings->Round);
+    SoundManager::playCrash(challengingStage);
+    if (challengingStage)
         settings->dieBonus(&gameObject());
-    }
+    else
+        settings->die(&gameObject());
 }
 
 }  // namespace flagrunner

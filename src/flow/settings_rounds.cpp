@@ -202,11 +202,7 @@ engine::Routine Settings::countBonusLevelCompleted() {
     isGameStart = false;
     co_await engine::WaitForSeconds{kRoundClearLead};
     const int FuelValue = static_cast<int>(Fuel);
-    if (FuelValue == 0) {
-        saveScores();
-        isBonusTime = false;
-        co_await engine::WaitForSeconds{kRoundClearTail};
-    } else {
+    if (FuelValue != 0) {
         SoundManager::play("fuelBonus");
         for (int i = FuelValue; i >= 0; --i) {
             countOneFuelUnit();
@@ -214,10 +210,10 @@ engine::Routine Settings::countBonusLevelCompleted() {
         }
         co_await engine::WaitForSeconds{kCountTail};
         SoundManager::stop("fuelBonus");
-        saveScores();
-        isBonusTime = false;
-        co_await engine::WaitForSeconds{kRoundClearTail};
     }
+    saveScores();
+    isBonusTime = false;
+    co_await engine::WaitForSeconds{kRoundClearTail};
     ++Round;
     if (UI* ui = UI::control.get(); ui && ui->MsgWin) ui->MsgWin->setActive(false);
     cleanObjects();

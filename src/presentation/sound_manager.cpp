@@ -16,6 +16,12 @@ engine::AudioSource* SoundManager::source(std::string_view sound) const {
     return nullptr;
 }
 
+void SoundManager::playCrash(bool challengingStage) {
+    SoundManager::play("carCrash");
+    SoundManager::stop("smokeScreen");
+    SoundManager::stop(challengingStage ? "challengingStageMainMusic" : "mainMusic");
+}
+
 void SoundManager::PlaySound(const char* sound) {
     if (!sound) return;
     if (engine::AudioSource* s = source(sound)) s->play();

@@ -45,6 +45,8 @@ class SoundManager : public engine::Component {
     static void stop(const char* sound) {
         if (SoundManager* m = control.get()) m->StopSound(sound);
     }
+    // A crash: its sound, and silence for the smoke screen and the round's music.
+    static void playCrash(bool challengingStage);
 
     // The source of a table name, or nullptr for a name outside the table.
     engine::AudioSource* source(std::string_view sound) const;

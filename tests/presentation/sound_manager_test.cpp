@@ -59,7 +59,7 @@ TEST(SoundTable, EveryNameTheCodePlaysOrStopsIsInIt) {
         EXPECT_GT(literals, 0) << file << " passes a name this test cannot read: " << args;
         named += literals;
     }
-    EXPECT_GT(named, 20) << "the sources were found and read";
+    EXPECT_GT(named, 10) << "the sources were found and read";
     for (const FlagKind& kind : kFlagKinds) EXPECT_TRUE(inTable(kind.sound)) << kind.tag;
 }
 

@@ -51,12 +51,12 @@ void World::runFrame(float dt) {
     ++time_.frameCount;
 
     if (inputPhase) inputPhase(*this);
-    runInputUpdates();
+    runStarted(&Component::inputUpdate);
     runPhysicsSteps();
     runStarts();
-    runUpdates();
+    runStarted(&Component::update);
     runRoutines();
-    runLateUpdates();
+    runStarted(&Component::lateUpdate);
     if (drawPhase) drawPhase(*this);
     runDelayedDestroys();
     advanceSceneLoads();
@@ -79,11 +79,7 @@ void World::runPhysicsSteps() {
 
 void World::physicsStep() {
     time_.inFixedStep = true;
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
-    }
+    runStarted(&Component::fixedUpdate);
     for (Rigidbody* body : bodies_)
         if (!body->gameObject().destroyed()) body->applyPendingMove();
     physics_.updateContacts(
@@ -118,27 +114,12 @@ void World::runStarts() {
     }
 }
 
-void World::runInputUpdates() {
+void World::runStarted(void (Component::*callback)()) {
+    // By index and up to the count at the start: components created meanwhile wait their turn.
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->inputUpdate();
-    }
-}
-
-void World::runUpdates() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->update();
-    }
-}
-
-void World::runLateUpdates() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
+        if (c->started_ && c->isActiveAndEnabled()) (c->*callback)();
     }
 }
 

@@ -152,10 +152,9 @@ class World {
     void runPhysicsSteps();
     void physicsStep();
     void runStarts();
-    void runInputUpdates();
-    void runUpdates();
+    // Calls `callback` on every started, active component, in creation order.
+    void runStarted(void (Component::*callback)());
     void runRoutines();
-    void runLateUpdates();
     void runDelayedDestroys();
     void removeDestroyed();
     void advanceSceneLoads();
