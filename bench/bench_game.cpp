@@ -15,7 +15,6 @@
 namespace flagrunner::bench {
 
 namespace {
-constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kMaxFramesToMove = 60 * 30;  // the round's opening, with plenty to spare
 constexpr int kSpareLives = 3;
 constexpr std::int64_t kClockTicks = 638'000'000'000'000'000;
@@ -28,7 +27,7 @@ BenchGame::BenchGame(int round, Screen screen) : round_(round) {
     std::filesystem::create_directories(dir_);
     prefs_ = std::make_unique<engine::Prefs>((dir_ / "prefs.txt").string());
 
-    if (screen == Screen::Software1080) {
+    if (screen.width > 0 && screen.height > 0) {
         // As the executable does headless: no display, no sound, the window's surface in memory.
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -39,7 +38,8 @@ BenchGame::BenchGame(int round, Screen screen) : round_(round) {
             return;
         }
         sdlStarted_ = true;
-        window_ = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ =
+            SDL_CreateWindow("bench", 0, 0, screen.width, screen.height, SDL_WINDOW_ALLOW_HIGHDPI);
         if (window_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!sdl_) {
             error_ = std::string("no software renderer: ") + SDL_GetError();

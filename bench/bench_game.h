@@ -1,8 +1,8 @@
 #pragma once
 // The real game, headless, for benchmarks: the "Game" scene built as the executable builds it,
 // with a fixed clock, a private preference file and no sound device. With a screen, it also has
-// what drawing needs: an offscreen 1920 x 1080 window, SDL's software renderer, the engine's
-// Renderer and the Screen and Input services.
+// what drawing needs: an offscreen window of the size asked for, SDL's software renderer, the
+// engine's Renderer and the Screen and Input services.
 
 #include <SDL.h>
 
@@ -20,7 +20,12 @@ inline constexpr float kLogicFrame = 1.0f / 60.0f;
 
 class BenchGame {
   public:
-    enum class Screen { None, Software1080 };
+    // No screen (logic only), or a software-drawn offscreen window of width x height.
+    struct Screen {
+        int width = 0, height = 0;
+        static Screen none() { return {}; }
+        static Screen software(int w, int h) { return {w, h}; }
+    };
 
     // Loads "Game" at `round` and plays until the red cars are moving.
     BenchGame(int round, Screen screen);

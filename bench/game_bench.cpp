@@ -1,9 +1,9 @@
 // The cost of the real game, headless: one logic frame of play with five red cars (round 9, so
 // all five hunt; with its physics steps), a frame holding exactly one physics step, and drawing
-// one 1920 x 1080 frame of play with SDL's software renderer. The car is not driven: it runs
-// into walls and red cars, crashes and restarts, as in play; lives are topped up so the game
-// never ends. Counters: red_cars is the number of red cars on the board on average (counted on
-// every kCountEvery-th frame: counting looks up each car by name, a sizeable share of a frame).
+// a frame of play with SDL's software renderer at 1280 x 720 up to 3840 x 2160. The car is not
+// driven: it runs into walls and red cars, crashes and restarts, as in play; lives are topped up
+// so the game never ends. Counters: red_cars is the number of red cars on the board on average
+// (counted on every kCountEvery-th frame: counting looks up each car by name).
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +25,7 @@ bool ready(benchmark::State& state, const BenchGame& game) {
 
 // Runs frames of `dt`; the per-iteration figure is one frame.
 void runFrames(benchmark::State& state, float dt) {
-    BenchGame game(kFiveRedCarRound, BenchGame::Screen::None);
+    BenchGame game(kFiveRedCarRound, BenchGame::Screen::none());
     if (!ready(state, game)) return;
     long redCars = 0, counts = 0, frames = 0;
     for (auto _ : state) {
@@ -51,9 +51,11 @@ void BM_GameFrameWithOnePhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameWithOnePhysicsStep)->Unit(benchmark::kMicrosecond);
 
-// Drawing only: the world advances between draws, off the clock.
-void BM_SoftwareDraw1920x1080(benchmark::State& state) {
-    BenchGame game(kFiveRedCarRound, BenchGame::Screen::Software1080);
+// Drawing only, at state.range(0) x state.range(1): the world advances between draws, off the
+// clock.
+void BM_SoftwareDraw(benchmark::State& state) {
+    BenchGame game(kFiveRedCarRound, BenchGame::Screen::software(static_cast<int>(state.range(0)),
+                                                                 static_cast<int>(state.range(1))));
     if (!ready(state, game)) return;
     for (auto _ : state) {
         state.PauseTiming();
@@ -67,6 +69,11 @@ void BM_SoftwareDraw1920x1080(benchmark::State& state) {
         state.counters["canvas_quads"] = r->canvasQuadsDrawn();
     }
 }
-BENCHMARK(BM_SoftwareDraw1920x1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareDraw)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Args({2560, 1440})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

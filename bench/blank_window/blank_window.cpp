@@ -1,0 +1,52 @@
+// The floor the game's window is measured against: an SDL2 window of the game's first size with
+// the renderer the game asks for (accelerated, vsync), cleared and presented at 60 frames a
+// second until it is closed. It logs its first frame as the game does, so bench/window_bench.py
+// times both the same way.
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace {
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr Uint32 kFrameMs = 1000 / 60;
+}  // namespace
+
+int main(int, char**) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "blank window: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window =
+        SDL_CreateWindow("blank", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                         SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
+               : nullptr;
+    if (!renderer) {
+        std::fprintf(stderr, "blank window: %s\n", SDL_GetError());
+        return 1;
+    }
+    bool first = true;
+    for (bool running = true; running;) {
+        const Uint32 frameStart = SDL_GetTicks();
+        for (SDL_Event e; SDL_PollEvent(&e);)
+            if (e.type == SDL_QUIT) running = false;
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        if (first) {
+            first = false;
+            const double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                              static_cast<double>(SDL_GetPerformanceFrequency());
+            std::fprintf(stderr, "first frame of blank drawn after %.0f ms\n", ms);
+        }
+        const Uint32 spent = SDL_GetTicks() - frameStart;
+        if (spent < kFrameMs) SDL_Delay(kFrameMs - spent);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
