@@ -93,6 +93,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    lookups_.clear();  // a type that found nothing may find the new one
     world_->registerComponent(raw);
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -67,9 +68,16 @@ class GameObject {
     // The first component of type T on this object, or nullptr.
     template <class T>
     T* getComponent() const {
+        // Asked every frame by many components: each type's answer is looked up once and kept
+        // until a component is added (components leave only with their object).
+        const std::type_info* type = &typeid(T);
+        for (const ComponentLookup& l : lookups_)
+            if (l.type == type) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        lookups_.push_back({type, static_cast<void*>(found)});
+        return found;
     }
     // The first component of type T on this object or any descendant, depth first.
     template <class T>
@@ -104,6 +112,11 @@ class GameObject {
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    struct ComponentLookup {
+        const std::type_info* type;
+        void* found;  // the T* getComponent<T> answered, or nullptr
+    };
+    mutable std::vector<ComponentLookup> lookups_;
     std::vector<Collider*> colliders_;
     Vec3 localPosition_;
     float localRotation_ = 0;

@@ -1,5 +1,6 @@
 #include "engine/render/prescaled_cache.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/assets/texture.h"
@@ -17,13 +18,16 @@ std::size_t PrescaledCache::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
+PrescaledCache::PrescaledCache(SDL_Renderer* sdl, Uint32 outputFormat)
+    : sdl_(sdl), outputFormat_(outputFormat) {}
+
 PrescaledCache::~PrescaledCache() {
     for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture);
 }
 
 const PrescaledCache::Entry* PrescaledCache::get(const Texture& texture, const SDL_Rect& src, int w,
                                                  int h, SDL_Color tint) {
-    if (w <= 0 || h <= 0 || static_cast<long>(w) * h > kLargestEntryPixels || !texture.surface)
+    if (w <= 0 || h <= 0 || static_cast<long>(w) * h > largestEntry_ || !texture.surface)
         return nullptr;
     const Key key{&texture,
                   src.x,
@@ -49,7 +53,7 @@ const PrescaledCache::Entry* PrescaledCache::get(const Texture& texture, const S
 bool PrescaledCache::make(const Texture& texture, const SDL_Rect& src, int w, int h, SDL_Color tint,
                           Entry& out) {
     SDL_Surface* from = texture.surface;
-    // The window's own layout with alpha: blits from it take SDL's fastest paths.
+    // With alpha to start with: whether the copy needs blending is only known once it is made.
     SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!scaled) return false;
     SDL_BlendMode blend;
@@ -69,7 +73,21 @@ bool PrescaledCache::make(const Texture& texture, const SDL_Rect& src, int w, in
     SDL_SetSurfaceAlphaMod(from, a);
     if (ok) {
         out.opaque = isOpaque(scaled);
-        out.texture = SDL_CreateTextureFromSurface(sdl_, scaled);
+        // An opaque copy in the output's own format is drawn as a plain copy, row by row.
+        const Uint32 format = out.opaque && outputFormat_ != SDL_PIXELFORMAT_UNKNOWN
+                                  ? outputFormat_
+                                  : Uint32{SDL_PIXELFORMAT_ARGB8888};
+        SDL_Surface* pixels =
+            format == scaled->format->format ? scaled : SDL_ConvertSurfaceFormat(scaled, format, 0);
+        if (pixels) {
+            out.texture = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_STATIC, w, h);
+            if (out.texture &&
+                SDL_UpdateTexture(out.texture, nullptr, pixels->pixels, pixels->pitch) != 0) {
+                SDL_DestroyTexture(out.texture);
+                out.texture = nullptr;
+            }
+            if (pixels != scaled) SDL_FreeSurface(pixels);
+        }
         out.pixels = static_cast<std::size_t>(w) * h;
     }
     SDL_FreeSurface(scaled);
@@ -78,10 +96,13 @@ bool PrescaledCache::make(const Texture& texture, const SDL_Rect& src, int w, in
     return true;
 }
 
-void PrescaledCache::endFrame() {
+void PrescaledCache::endFrame(long outputPixels) {
     ++frame_;
+    largestEntry_ = std::max(outputPixels, 1L);
+    budget_ = std::max(kLeastBudgetPixels,
+                       static_cast<std::size_t>(kOutputsInBudget * std::max(outputPixels, 0L)));
     if (frame_ % kIdleFramesBeforeDrop == 0) drop(true);
-    if (pixels_ > kBudgetPixels) drop(false);
+    if (pixels_ > budget_) drop(false);
 }
 
 void PrescaledCache::drop(bool onlyIdle) {

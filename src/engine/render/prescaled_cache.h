@@ -19,8 +19,10 @@ struct Texture;
 
 class PrescaledCache {
   public:
-    static constexpr long kLargestEntryPixels = 1 << 20;    // bigger quads are drawn as they are
-    static constexpr std::size_t kBudgetPixels = 3u << 20;  // ~12 MB of copies in all
+    // A copy may be as large as the output (a full-screen picture scaled every frame costs more
+    // than any other quad), and the cache holds three outputs' worth, at least 3 megapixels.
+    static constexpr std::size_t kLeastBudgetPixels = 3u << 20;  // ~12 MB of copies
+    static constexpr long kOutputsInBudget = 3;
     static constexpr long kIdleFramesBeforeDrop = 120;
 
     struct Entry {
@@ -30,7 +32,9 @@ class PrescaledCache {
         std::size_t pixels = 0;
     };
 
-    explicit PrescaledCache(SDL_Renderer* sdl) : sdl_(sdl) {}
+    // Opaque copies are kept in `outputFormat` (the window's), so drawing them is a plain copy
+    // with no conversion; copies that blend keep an alpha channel (ARGB8888).
+    PrescaledCache(SDL_Renderer* sdl, Uint32 outputFormat);
     ~PrescaledCache();
     PrescaledCache(const PrescaledCache&) = delete;
     PrescaledCache& operator=(const PrescaledCache&) = delete;
@@ -38,11 +42,14 @@ class PrescaledCache {
     // The region `src` of `texture` scaled to w x h and multiplied by `tint` (RGBA bytes), or
     // nullptr when the size is out of the cache's range or the copy cannot be made.
     const Entry* get(const Texture& texture, const SDL_Rect& src, int w, int h, SDL_Color tint);
-    // Call once per frame, after drawing: ages and drops entries.
-    void endFrame();
+    // Call once per frame, after drawing: ages and drops entries. `outputPixels` is the size of
+    // the frame just drawn, which sets the largest copy and the budget.
+    void endFrame(long outputPixels);
 
     std::size_t entryCount() const { return entries_.size(); }
     std::size_t pixels() const { return pixels_; }
+    long largestEntryPixels() const { return largestEntry_; }
+    std::size_t budgetPixels() const { return budget_; }
 
   private:
     struct Key {
@@ -59,6 +66,9 @@ class PrescaledCache {
     void drop(bool onlyIdle);
 
     SDL_Renderer* sdl_;
+    Uint32 outputFormat_;
+    long largestEntry_ = 1 << 20;  // until the first frame says how large the output is
+    std::size_t budget_ = kLeastBudgetPixels;
     std::unordered_map<Key, Entry, KeyHash> entries_;
     std::size_t pixels_ = 0;
     long frame_ = 0;

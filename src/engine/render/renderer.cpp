@@ -48,8 +48,11 @@ SDL_Rect wholePixels(const RectF& r) {
 
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
     SDL_RendererInfo info;
-    if (sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
-        prescaled_ = std::make_unique<PrescaledCache>(sdl_);
+    if (sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+        SDL_Window* window = SDL_RenderGetWindow(sdl_);
+        prescaled_ = std::make_unique<PrescaledCache>(
+            sdl_, window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN});
+    }
 }
 
 Renderer::~Renderer() {
@@ -182,7 +185,7 @@ void Renderer::drawFrame(World& world) {
         }
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
-    if (prescaled_) prescaled_->endFrame();
+    if (prescaled_) prescaled_->endFrame(static_cast<long>(w) * h);
 
     if (screen && screen->captureRequested()) {
         for (const std::string& path : screen->takeCaptureRequests()) {
