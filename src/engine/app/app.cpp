@@ -16,6 +16,7 @@
 
 #include "engine/app/app_paths.h"
 #include "engine/app/data_folder.h"
+#include "engine/app/renderer_choice.h"
 #include "engine/app/window_settings.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_system.h"
@@ -147,11 +148,8 @@ bool App::openWindow() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, AppOptions::kMinWindowWidth, AppOptions::kMinWindowHeight);
-    if (!options_.headless)
-        sdlRenderer_ =
-            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdlRenderer_)  // headless, or no GPU: draw in software
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    sdlRenderer_ = options_.headless ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE)
+                                     : createWindowRenderer(window_);
     if (!sdlRenderer_) {
         fail(std::string("cannot create a renderer: ") + SDL_GetError(), false);
         return false;

@@ -1,4 +1,5 @@
-// Destroying objects, weak references, finds, singletons and survival across scene loads.
+// Destroying objects, weak references, finds, component lookups, singletons and survival across
+// scene loads.
 #include <gtest/gtest.h>
 
 #include "engine/core/singleton.h"
@@ -158,6 +159,25 @@ TEST(Objects, SceneLoadRequestedDuringAFrameHappensAtItsEnd) {
     EXPECT_TRUE(mazeStillThere);
     EXPECT_NE(world.find("title"), nullptr);
     EXPECT_EQ(world.find("maze"), nullptr);
+}
+
+TEST(Objects, ComponentLookupsFollowComponentsAddedLater) {
+    struct Shape : Component {};
+    struct Circle : Shape {};
+    struct Label : Component {};
+    World world;
+    GameObject& o = world.createObject("o");
+    EXPECT_EQ(o.getComponent<Shape>(), nullptr);  // asked before there is one
+    EXPECT_EQ(o.getComponent<Circle>(), nullptr);
+    Circle& circle = o.addComponent<Circle>();
+    EXPECT_EQ(o.getComponent<Shape>(), &circle);
+    EXPECT_EQ(o.getComponent<Circle>(), &circle);
+    EXPECT_EQ(o.getComponent<Label>(), nullptr);
+    o.addComponent<Shape>();  // the first match stays the answer
+    Label& label = o.addComponent<Label>();
+    EXPECT_EQ(o.getComponent<Shape>(), &circle);
+    EXPECT_EQ(o.getComponent<Label>(), &label);
+    EXPECT_EQ(world.createObject("p").getComponent<Label>(), nullptr);  // per object
 }
 
 }  // namespace
