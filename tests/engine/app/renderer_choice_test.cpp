@@ -1,12 +1,13 @@
 // Choosing the window's renderer: software OpenGL is recognised by its renderer string, and a
 // machine's GPU by its device nodes.
+#include "engine/app/renderer_choice.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "engine/app/renderer_choice.h"
 
 namespace fs = std::filesystem;
 
@@ -26,11 +27,13 @@ TEST(RendererChoice, TellsSoftwareRasterisersFromGpus) {
         {"AMD Radeon RX 6600 (navi23, LLVM 15.0.7, DRM 3.49, 6.1.0-18-amd64)", false},
         {"", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(engine::isSoftwareGlRenderer(c.name), c.software) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::isSoftwareGlRenderer(c.name), c.software) << c.name;
 }
 
 TEST(RendererChoice, FindsAGpuByItsDeviceNodes) {
-    const fs::path root = fs::temp_directory_path() / ("renderer-choice-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path root =
+        fs::temp_directory_path() / ("renderer-choice-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "dri");
     auto touch = [&](const fs::path& p) { std::ofstream(root / p) << ""; };
