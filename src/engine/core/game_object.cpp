@@ -26,12 +26,26 @@ GameObject::~GameObject() {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_ || !o->life_->alive) return false;
-    return true;
+    // Asked for every component in every phase: the walk up is redone only after some object's
+    // activity, parent or life changed.
+    const std::uint64_t version = world_->hierarchyVersion();
+    if (activeCheckedAt_ == version) return activeInHierarchy_;
+    bool active = true;
+    for (const GameObject* o = this; o && active; o = o->parent_)
+        active = o->active_ && o->life_->alive;
+    activeInHierarchy_ = active;
+    activeCheckedAt_ = version;
+    return active;
+}
+
+void GameObject::setActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    world_->hierarchyChanged();
 }
 
 void GameObject::setParent(GameObject* parent, bool keepWorldTransform) {
+    world_->hierarchyChanged();
     Vec3 worldPos = position();
     float worldRot = rotation();
     if (parent_) {
@@ -100,6 +114,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
 void GameObject::markDestroyed() {
     if (!life_->alive) return;
     life_->alive = false;
+    world_->hierarchyChanged();
     for (Collider* c : colliders_) c->detachFromPhysics();
     for (GameObject* child : children_) child->markDestroyed();
 }

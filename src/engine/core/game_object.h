@@ -2,6 +2,7 @@
 // GameObject: a named, tagged node of the scene with a 2D transform (position, rotation about z)
 // and a list of components. Objects are owned by the World; use Ref<GameObject> to hold one.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -32,7 +33,7 @@ class GameObject {
     // active.
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
-    void setActive(bool active) { active_ = active; }
+    void setActive(bool active);
 
     bool destroyed() const { return !life_->alive; }
     Ref<GameObject> ref() { return Ref<GameObject>(this, life_); }
@@ -109,6 +110,9 @@ class GameObject {
     World* world_;
     std::shared_ptr<LifeToken> life_;
     bool active_ = true;
+    // activeInHierarchy as last worked out, and the world's hierarchy version it holds for.
+    mutable bool activeInHierarchy_ = false;
+    mutable std::uint64_t activeCheckedAt_ = ~std::uint64_t{0};
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

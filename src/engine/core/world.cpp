@@ -287,6 +287,7 @@ void World::removeDestroyed() {
             std::erase_if(o->children_, [](GameObject* c) { return c->destroyed(); });
         } else if (o->parent_ && !o->parent_->destroyed()) {
             o->parent_ = nullptr;
+            hierarchyChanged();
         }
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed(); });

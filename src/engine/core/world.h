@@ -2,6 +2,7 @@
 // World: owns the objects, runs the frame loop, and holds the engine's services (time, physics,
 // routines, scenes, templates, random numbers, clock, log and preferences).
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -62,6 +63,10 @@ class World {
     GameObject* find(const std::string& name) const;
     GameObject* findWithTag(const std::string& tag) const;
     std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
+    // Counts changes to any object's activity, parent or life: objects keep their
+    // activeInHierarchy answer until it moves.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void hierarchyChanged() { ++hierarchyVersion_; }
     // Marks the object and its children destroyed at once; memory is released at frame end
     // (outside a frame at once, or at the next removal when called from an awake).
     void destroy(GameObject* object);
@@ -175,6 +180,7 @@ class World {
     double accumulator_ = 0;
     bool inFrame_ = false;
 
+    std::uint64_t hierarchyVersion_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
     std::vector<Component*> pendingAwake_;

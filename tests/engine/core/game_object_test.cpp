@@ -180,4 +180,27 @@ TEST(Objects, ComponentLookupsFollowComponentsAddedLater) {
     EXPECT_EQ(world.createObject("p").getComponent<Label>(), nullptr);  // per object
 }
 
+TEST(Objects, ActivityFollowsParentsFlagsAndDestruction) {
+    World world;
+    GameObject& root = world.createObject("root");
+    GameObject& mid = world.createObject("mid", &root);
+    GameObject& leaf = world.createObject("leaf", &mid);
+    GameObject& other = world.createObject("other");
+    EXPECT_TRUE(leaf.activeInHierarchy());  // asked, so an answer is kept from here on
+    root.setActive(false);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    EXPECT_TRUE(other.activeInHierarchy());
+    leaf.setParent(&other);
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    other.setActive(false);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    other.setActive(true);
+    root.setActive(true);
+    leaf.setParent(&mid);
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    world.destroy(&mid);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    EXPECT_TRUE(root.activeInHierarchy());
+}
+
 }  // namespace
