@@ -155,12 +155,17 @@ class Suite:
             status, body = tight.submit(open(path, "rb").read())
             assert status == 422 and "game over" in body["error"], (status, body)
             assert tight.get("/api/scores")[1] == [], "nothing listed"
-            # Half an hour of the autopilot's play takes more than a second to verify.
+            # Twenty minutes of the autopilot's play take more than a second to verify. Now and
+            # then the autopilot loses its last car before that: such a run is refused for the
+            # game over inside it, and another is recorded.
             path = os.path.join(folder, "long.replay")
-            subprocess.run([self.game, "--headless", "--no-draw", "--autoplay", "--frames",
-                            "108000", "--record", path, "--data", folder], check=True,
-                           capture_output=True, timeout=300)
-            status, body = slow.submit(open(path, "rb").read())
+            for _ in range(4):
+                subprocess.run([self.game, "--headless", "--no-draw", "--autoplay", "--frames",
+                                "72000", "--record", path, "--data", folder], check=True,
+                               capture_output=True, timeout=300)
+                status, body = slow.submit(open(path, "rb").read())
+                if "does not end at its game over" not in body.get("error", ""):
+                    break
             assert status == 422 and "longer to verify" in body["error"], (status, body)
             assert slow.get("/api/scores")[1] == [], "nothing listed"
 
