@@ -70,6 +70,4 @@
   ['touchend', 'pointerup', 'click', 'keydown'].forEach(function (type) {
     document.addEventListener(type, gesture, true);
   });
-
-  Module.flagrunnerAway = function () { return away; };
 })();

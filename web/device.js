@@ -43,7 +43,6 @@
   window.addEventListener('resize', sendSafeArea);
   window.addEventListener('orientationchange', sendSafeArea);
   Module.onRuntimeInitialized = sendSafeArea;
-  Module.flagrunnerSendSafeArea = sendSafeArea;
 
   // Full screen must be asked for from a user gesture. The game asks while it handles a tap, a
   // frame after the browser's event; Chromium still counts that tap, others want the request
