@@ -2,7 +2,7 @@
 // The browser game as an app, on a phone: it installs, starts offline after one visit, goes quiet
 // and still when hidden, survives failed downloads and storage that is missing or broken.
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -13,23 +13,13 @@ const site = require('./site');
 const GAME_FILE = /flagrunner\.[0-9a-f]{12}\.(js|wasm|data)$/;
 const PREFS_FILE = '/libsdl/FlagRunner/FlagRunner/prefs.txt';  // SDL's preference folder
 
-let server, chromium;
-
-before(async () => {
-  server = await site.serveSite();
-  chromium = await site.launchBrowser();
-});
-
-after(async () => {
-  if (chromium) await chromium.close();
-  if (server) server.close();
-});
+const shared = site.withSiteAndBrowser();
 
 // A phone-sized page in a context of its own (its own cache, storage and service worker), or in
 // the browser's own profile (fresh for this run), where an app can be installed.
 async function phonePage({ expected, ownProfile = false } = {}) {
-  const context = ownProfile ? chromium.browser.defaultBrowserContext()
-                             : await chromium.browser.createBrowserContext();
+  const context = ownProfile ? shared.chromium.browser.defaultBrowserContext()
+                             : await shared.chromium.browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(site.PORTRAIT_PHONE);
   const problems = site.watchProblems(page, expected);
@@ -52,7 +42,7 @@ test('the site installs as an app and, after one visit, starts offline', async (
   const requests = [];  // [url, 'start' | 'end'] in the order the browser reports them
   page.on('request', (r) => requests.push([r.url(), 'start']));
   page.on('requestfinished', (r) => requests.push([r.url(), 'end']));
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await site.waitForReady(page);
 
   const game = requests.filter(([url]) => GAME_FILE.test(url));
@@ -83,7 +73,7 @@ test('the site installs as an app and, after one visit, starts offline', async (
   assert.equal(app.manifest.display, 'fullscreen');
   assert.deepEqual(app.sizes.sort(), ['192 any', '512 any', '512 maskable']);
   assert.ok(app.theme && app.manifest.theme_color && app.manifest.background_color);
-  assert.ok(app.appleIcon.startsWith(server.url), 'apple-touch-icon, relative to the site');
+  assert.ok(app.appleIcon.startsWith(shared.server.url), 'apple-touch-icon, relative to the site');
   assert.match(app.viewport, /viewport-fit=cover/);
 
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
@@ -93,7 +83,7 @@ test('the site installs as an app and, after one visit, starts offline', async (
     await page.reload();
     await site.waitForReady(page);
     assert.equal((await site.probe(page)).scene, 'Start');
-    await page.goto(server.url + '?scene=Start');  // arguments in the address still find the page
+    await page.goto(shared.server.url + '?scene=Start');  // arguments in the address still find the page
     await site.waitForReady(page);
   } finally {
     await page.setOfflineMode(false);
@@ -152,7 +142,7 @@ test('a new build replaces the cached site whole, once its cache is complete', a
 test('a hidden page pauses into the menu and goes silent, and plays again only when resumed',
      async () => {
   const { context, page, problems } = await phonePage();
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await site.waitForReady(page);
   await startRound(page);
 
@@ -191,7 +181,7 @@ test('a hidden page pauses into the menu and goes silent, and plays again only w
 
 test('the game asks the page for full screen and leaves it again', async () => {
   const { context, page } = await phonePage();
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await site.waitForReady(page);
   await page.evaluate(() => Module.flagrunnerRequestFullscreen(true));
   await page.waitForFunction(() => document.fullscreenElement !== null);
@@ -216,7 +206,7 @@ test('a failed download names the file and offers RETRY, which fetches it and st
       if (broken && r.url().endsWith(`.${kind}`)) fail(r);
       else r.continue();
     });
-    await page.goto(server.url);
+    await page.goto(shared.server.url);
     await page.waitForSelector('#retry', { visible: true });
     assert.match(await page.$eval('#failure-text', (e) => e.textContent), message);
     const button = await page.$eval('#retry', (e) => e.getBoundingClientRect().toJSON());
@@ -249,7 +239,7 @@ test('without IndexedDB, or when opening it throws, the game starts and plays', 
   for (const [name, breakage] of Object.entries(breakages)) {
     const { context, page, problems, warnings } = await phonePage();
     await page.evaluateOnNewDocument(breakage);
-    await page.goto(server.url);
+    await page.goto(shared.server.url);
     await site.waitForReady(page);
     await startRound(page);
     // A save in this visit stays in memory; no error, and one warning in all.
@@ -264,7 +254,7 @@ test('without IndexedDB, or when opening it throws, the game starts and plays', 
 test('a save that storage refuses costs no error, and the next one that works stores everything',
      async () => {
   const { context, page, problems, warnings } = await phonePage();
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await site.waitForReady(page);
   const settle = () => page.waitForFunction(() => !Module.flagrunnerStorage.running &&
                                                   !Module.flagrunnerStorage.queued);

@@ -4,7 +4,7 @@
 // two fingers at once, and a page that neither scrolls, zooms, selects nor opens a menu on a
 // long press. Targets are read from the game's layout probe, in CSS px.
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const site = require('./site');
 
@@ -12,24 +12,14 @@ const MIN_TARGET_PX = 48;
 const MIN_PORTRAIT_MAZE_SHARE = 0.55;
 const ORIENTATIONS = { portrait: site.PORTRAIT_PHONE, landscape: site.LANDSCAPE_PHONE };
 
-let server, chromium;
-
-before(async () => {
-  server = await site.serveSite();
-  chromium = await site.launchBrowser();
-});
-
-after(async () => {
-  if (chromium) await chromium.close();
-  if (server) server.close();
-});
+const shared = site.withSiteAndBrowser();
 
 async function openPhone(viewport) {
-  const context = await chromium.browser.createBrowserContext();
+  const context = await shared.chromium.browser.createBrowserContext();
   const page = await context.newPage();
   const problems = site.watchProblems(page);
   await page.setViewport(viewport);
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await site.waitForReady(page);
   return { context, page, problems };
 }
@@ -100,12 +90,12 @@ for (const [orientation, viewport] of Object.entries(ORIENTATIONS)) {
 
 test('the notch and the home indicator stay clear of every target', async (t) => {
   const insets = { top: 47, right: 0, bottom: 34, left: 0 };
-  const context = await chromium.browser.createBrowserContext();
+  const context = await shared.chromium.browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(site.PORTRAIT_PHONE);
   const cdp = await page.createCDPSession();
   await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await site.waitForReady(page);
   if ((await site.layout(page)) === null) {
     t.skip('this build has no layout probe');

@@ -8,6 +8,7 @@
 //   CHROMIUM              the browser (default: /usr/bin/chromium)
 
 const assert = require('node:assert/strict');
+const { before, after } = require('node:test');
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
@@ -55,6 +56,20 @@ async function launchBrowser() {
       fs.rmSync(profileDir, { recursive: true, force: true });
     },
   };
+}
+
+// The site served and a browser started before a test file's tests, both stopped after them.
+function withSiteAndBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.server = await serveSite();
+    shared.chromium = await launchBrowser();
+  });
+  after(async () => {
+    if (shared.chromium) await shared.chromium.close();
+    if (shared.server) shared.server.close();
+  });
+  return shared;
 }
 
 // Collects what would be a fault on any page: console errors, uncaught errors, failed requests
@@ -124,6 +139,6 @@ async function screenshot(page, name) {
 
 module.exports = {
   SITE, SHOTS, BASE, READY_TIMEOUT_MS, POLL_MS, PORTRAIT_PHONE, LANDSCAPE_PHONE,
-  serveSite, launchBrowser, watchProblems, pause, waitForReady, probe, widget, layout, waitFor,
+  serveSite, launchBrowser, withSiteAndBrowser, watchProblems, pause, waitForReady, probe, widget, layout, waitFor,
   centre, tap, frames, screenshot,
 };
