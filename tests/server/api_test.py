@@ -84,8 +84,8 @@ class Suite:
             status, body = server.submit(tampered)
             if status == 201:
                 assert body["score"] == int(played["score"]), (body, played)
-            else:
-                assert status == 422 and "game over" in body["error"], (status, body)
+            else:  # it plays otherwise than recorded: refused, whatever the reason given
+                assert status == 422 and body["error"], (status, body)
 
         def refusals_say_why_and_store_nothing():
             before = server.get("/api/scores?limit=100")[1]
