@@ -33,7 +33,7 @@ set_target_properties(flagrunner PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${FLAGRUNNE
 # What the page calls: the probe its test reads, and the pause it asks for when hidden. Named
 # here, as the static library's objects are linked only when something asks for them.
 set(FLAGRUNNER_WEB_EXPORTS _main _flagrunner_probe _flagrunner_probe_widget _flagrunner_probe_maze
-  _flagrunner_pause _flagrunner_is_paused)
+  _flagrunner_pause _flagrunner_is_paused _flagrunner_probe_layout _flagrunner_set_safe_area)
 list(JOIN FLAGRUNNER_WEB_EXPORTS "," FLAGRUNNER_WEB_EXPORTS)
 target_link_options(flagrunner PRIVATE
   -sALLOW_MEMORY_GROWTH=1

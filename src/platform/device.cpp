@@ -9,6 +9,10 @@ bool isMobilePlatform(std::string_view platform) {
     return platform == "Android" || platform == "iOS";
 }
 
+bool isBrowserPlatform(std::string_view platform) {
+    return platform == "Emscripten";
+}
+
 bool isTablet(int widthPixels, int heightPixels, float dpi, std::string_view platform) {
     if (std::max(widthPixels, heightPixels) < kTabletMinPixels) return false;
     if (!isMobilePlatform(platform)) return false;

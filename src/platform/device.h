@@ -14,5 +14,7 @@ inline constexpr float kTabletMinDiagonalInches = 6.5f;
 bool isTablet(int widthPixels, int heightPixels, float dpi, std::string_view platform);
 
 bool isMobilePlatform(std::string_view platform);
+// Whether the game runs in a web page (SDL's name for the platform there).
+bool isBrowserPlatform(std::string_view platform);
 
 }  // namespace flagrunner::platform

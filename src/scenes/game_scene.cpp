@@ -5,7 +5,9 @@
 #include "controls/change_size.h"
 #include "controls/control_setup.h"
 #include "controls/controls_fade.h"
+#include "controls/fullscreen_switch.h"
 #include "controls/keyboard_controls.h"
+#include "controls/settings_menu_layout.h"
 #include "controls/ui.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_source.h"
@@ -30,8 +32,10 @@
 #include "presentation/flash_car.h"
 #include "presentation/flash_special_flag.h"
 #include "presentation/fuel_bar.h"
+#include "presentation/game_layout.h"
 #include "presentation/radar_marker.h"
 #include "presentation/radar_maze.h"
+#include "presentation/screen_layout.h"
 #include "presentation/show_challenge_stage.h"
 #include "presentation/sound_manager.h"
 #include "scenes/moments_builder.h"
@@ -45,18 +49,14 @@ namespace {
 using engine::Vec2;
 using ui::Place;
 
-// The maze view fills the canvas left of the HUD panel.
-constexpr float kHudWidth = 420;
-constexpr float kMazeViewWidth = 1920 - kHudWidth;
-constexpr float kUnitsPerCell = 64;  // 32-pixel art at a whole 2x on the 1080-unit canvas
+constexpr float kUnitsPerCell = 64;  // at first; the screen's layout sets the view
 constexpr float kCameraHalfHeight = 1080 / kUnitsPerCell / 2;
 constexpr engine::Color kMazeBackground{0.05f, 0.05f, 0.08f, 1};
 
-constexpr float kStickSize = 300;    // the pad's square too
 constexpr float kKnobShare = 0.45f;  // of the base's width
 
-constexpr float kMinControlSize = 5, kMaxControlSize = 15;  // tenths of the drawn size
-constexpr float kMenuButtonWidth = 420;
+// Tenths of the drawn size; from the smallest every control is still a thumb's size.
+constexpr float kMinControlSize = 8, kMaxControlSize = 15;
 
 constexpr float kMarkerScale = 2;  // 8-pixel markers, 16 units: as the sprites, 2x
 // At least 3:1 contrast against the radar's panel and its walls (tools/gen_radar.py), as the
@@ -78,15 +78,16 @@ void buildSounds(engine::World& w) {
     }
 }
 
-void buildCamera(engine::World& w) {
+engine::Camera& buildCamera(engine::World& w) {
     engine::GameObject& o = w.createObject("Main Camera");
     o.setPosition(Settings::kCameraStart);
     auto& cam = o.addComponent<engine::Camera>();
     cam.orthographicSize = kCameraHalfHeight;
-    cam.viewport = {0, 0, kMazeViewWidth, 1080};
+    cam.fillCanvas = false;
     cam.backgroundColor = kMazeBackground;
     o.addComponent<cameraPos>();
     o.addComponent<screenCapture>();
+    return cam;
 }
 
 engine::Image& marker(engine::World& w, engine::GameObject* radar, const std::string& target,
@@ -100,50 +101,47 @@ engine::Image& marker(engine::World& w, engine::GameObject* radar, const std::st
     return m;
 }
 
-void buildHud(engine::World& w, engine::GameObject* canvas, Settings& settings, UI& input) {
-    engine::GameObject& hud =
-        ui::panel(w, "HUD", canvas, Place{{1, 0.5f}, {1, 0.5f}, {0, 0}, {kHudWidth, 1080}},
-                  ui::kPanel)
-            .gameObject();
-    auto top = [](float y) { return Place{{0.5f, 1}, {0.5f, 1}, {0, -y}, {380, 40}}; };
-    ui::text(w, "HighScoreLabel", &hud, top(28), "HI-SCORE", 32, ui::kRed);
-    input.HighScore = &ui::text(w, "HighScore", &hud, top(72), "0", 40, ui::kWhite);
-    ui::text(w, "ScoreLabel", &hud, top(130), "SCORE", 32, ui::kCyan);
-    input.Score = &ui::text(w, "Score", &hud, top(174), "0", 40, ui::kWhite);
-    input.RoundText =
-        &ui::text(w, "RoundText", &hud, top(236), Settings::roundText(1), 40, ui::kYellow);
+// The HUD's pieces, made at a size the screen's layout then changes.
+void buildHud(engine::World& w, engine::GameObject* canvas, Settings& settings, UI& input,
+              ScreenLayout& layout) {
+    engine::GameObject& hud = ui::panel(w, "HUD", canvas, Place{}, ui::kPanel).gameObject();
+    layout.hudPanel = &hud;
+    const Place line{{0, 0}, {0, 0}, {}, {200, 30}};
+    layout.highScoreLabel = &ui::text(w, "HighScoreLabel", &hud, line, "HI-SCORE", 20, ui::kRed);
+    input.HighScore = layout.highScore = &ui::text(w, "HighScore", &hud, line, "0", 30, ui::kWhite);
+    layout.scoreLabel = &ui::text(w, "ScoreLabel", &hud, line, "SCORE", 20, ui::kCyan);
+    input.Score = layout.score = &ui::text(w, "Score", &hud, line, "0", 30, ui::kWhite);
+    input.RoundText = layout.round =
+        &ui::text(w, "RoundText", &hud, line, Settings::roundText(1), 30, ui::kYellow);
 
     // Fuel gauge: the bar is one unit wide per unit of fuel and shrinks toward its left end.
     engine::GameObject& gauge =
-        ui::node(w, "FuelGauge", &hud, Place{{0.5f, 1}, {0.5f, 1}, {0, -300}, {260, 36}});
-    gauge.getComponent<engine::RectTransform>()->localScale = {1.4f, 1.4f};
+        ui::node(w, "FuelGauge", &hud, Place{{0, 0}, {0, 0}, {}, {260, 36}});
+    layout.fuelGauge = &gauge;
     ui::image(w, "FuelFrame", &gauge, Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {260, 36}},
               "UI/FuelFrame");
     engine::Image& bar = ui::image(w, "FuelBar", &gauge,
                                    Place{{0, 0.5f}, {0, 0.5f}, {10, 0}, {Settings::kFullTank, 24}},
                                    "UI/FuelBar", kFuelYellow);
     bar.gameObject().addComponent<FuelBar>();
-    ui::text(w, "FuelLabel", &hud, Place{{0.5f, 1}, {0.5f, 1}, {0, -352}, {380, 30}}, "FUEL", 24,
-             ui::kYellow);
+    layout.fuelLabel = &ui::text(w, "FuelLabel", &hud, line, "FUEL", 20, ui::kYellow);
 
     // Spare cars.
     for (int i = 0; i < 6; ++i) {
-        engine::Image& icon = ui::picture(
-            w, "Life" + std::to_string(i), &hud,
-            Place{{0.5f, 1}, {0.5f, 1}, {-150.0f + 60.0f * i, -410}, {}}, "Sprites/SpareCar", 2);
+        engine::Image& icon = ui::image(w, "Life" + std::to_string(i), &hud,
+                                        Place{{0, 0}, {0, 0}, {}, {32, 32}}, "Sprites/SpareCar");
         icon.raycastTarget = false;
         settings.CarLivesImages.push_back(icon.gameObject().ref());
+        layout.lives.push_back(&icon.gameObject());
     }
 
     // Radar: eight units per maze cell, its local origin on the world origin.
-    const float width = 32 * kRadarUnitsPerCell + 16, height = 56 * kRadarUnitsPerCell + 16;
-    const Vec2 origin{(15.5f * kRadarUnitsPerCell + 8) / width,
-                      (27.5f * kRadarUnitsPerCell + 8) / height};
-    engine::Image& radar =
-        ui::image(w, "Radar", &hud, Place{{0.5f, 0}, {0.5f, 0}, {0, 36}, {width, height}},
-                  RadarMaze::picturePath(settings.Round));
+    const Vec2 origin{(15.5f * kRadarUnitsPerCell + 8) / kRadarSize.x,
+                      (27.5f * kRadarUnitsPerCell + 8) / kRadarSize.y};
+    engine::Image& radar = ui::image(w, "Radar", &hud, Place{{0, 0}, origin, {}, kRadarSize},
+                                     RadarMaze::picturePath(settings.Round));
     radar.gameObject().addComponent<RadarMaze>();
-    radar.gameObject().getComponent<engine::RectTransform>()->setPivot(origin, true);
+    layout.radar = &radar.gameObject();
     engine::GameObject* r = &radar.gameObject();
     for (const FlagKind& kind : kFlagKinds)
         for (int n = 1; n <= kind.perRound; ++n) {
@@ -161,160 +159,190 @@ void buildHud(engine::World& w, engine::GameObject* canvas, Settings& settings, 
     settings.mapCar = player.gameObject().ref();
 }
 
-void buildControls(engine::World& w, engine::GameObject* canvas, UI& input) {
+void buildControls(engine::World& w, engine::GameObject* canvas, UI& input, ScreenLayout& layout) {
     // The two schemes share a layer of their own under the panels, so that the joystick coming
-    // to the front of its siblings never covers the menu or a message.
+    // to the front of its siblings never covers the menu or a message. The screen's layout puts
+    // the layer where the thumbs are.
     engine::GameObject& layer = ui::node(w, "Controls", canvas, Place{});
-    auto* layerRect = layer.getComponent<engine::RectTransform>();
-    layerRect->setAnchors({0, 0}, {1, 1});
-    layerRect->sizeDelta = {0, 0};
-    engine::GameObject& pad = ui::node(w, "ControlPad", &layer,
-                                       Place{{0, 0}, {0, 0}, {30, 30}, {kStickSize, kStickSize}});
+    layout.controls = &layer;
+    engine::GameObject& pad = ui::node(
+        w, "ControlPad", &layer, Place{{0, 0}, {0, 0}, kControlCorner, {kStickSide, kStickSide}});
     input.ControlPad = &pad;
     struct PadButton {
         const char* name;
-        Vec2 at;
+        Vec2 at;  // the button's centre, in shares of the pad's side
         void (UI::*down)();
         void (UI::*up)();
     };
+    constexpr float kNear = kPadButtonShare / 2, kFar = 1 - kNear;
     const PadButton buttons[] = {
-        {"PadUp", {150, 250}, &UI::UpButtonDown, &UI::UpButtonUp},
-        {"PadDown", {150, 50}, &UI::DownButtonDown, &UI::DownButtonUp},
-        {"PadLeft", {50, 150}, &UI::LeftButtonDown, &UI::LeftButtonUp},
-        {"PadRight", {250, 150}, &UI::RightButtonDown, &UI::RightButtonUp}};
+        {"PadUp", {0.5f, kFar}, &UI::UpButtonDown, &UI::UpButtonUp},
+        {"PadDown", {0.5f, kNear}, &UI::DownButtonDown, &UI::DownButtonUp},
+        {"PadLeft", {kNear, 0.5f}, &UI::LeftButtonDown, &UI::LeftButtonUp},
+        {"PadRight", {kFar, 0.5f}, &UI::RightButtonDown, &UI::RightButtonUp}};
+    const float side = kStickSide * kPadButtonShare;
     for (const PadButton& b : buttons) {
-        engine::Button& button =
-            ui::button(w, b.name, &pad, Place{{0, 0}, {0.5f, 0.5f}, b.at, {100, 100}},
-                       std::string("UI/") + b.name, true);
+        engine::Button& button = ui::button(
+            w, b.name, &pad,
+            Place{{0, 0}, {0.5f, 0.5f}, {b.at.x * kStickSide, b.at.y * kStickSide}, {side, side}},
+            std::string("UI/") + b.name, true);
         UI* target = &input;
         auto down = b.down, up = b.up;
         button.onPress.add([target, down] { (target->*down)(); });
         button.onRelease.add([target, up] { (target->*up)(); });
     }
     // The joystick sits where the pad does; one of the two is shown at a time.
-    engine::Image& base =
-        ui::image(w, "Joystick", &layer, Place{{0, 0}, {0, 0}, {30, 30}, {kStickSize, kStickSize}},
-                  "UI/JoystickBase");
+    engine::Image& base = ui::image(w, "Joystick", &layer,
+                                    Place{{0, 0}, {0, 0}, kControlCorner, {kStickSide, kStickSide}},
+                                    "UI/JoystickBase");
     ui::image(
         w, "JoystickKnob", &base.gameObject(),
-        Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {kStickSize * kKnobShare, kStickSize * kKnobShare}},
+        Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {kStickSide * kKnobShare, kStickSide * kKnobShare}},
         "UI/JoystickKnob")
         .raycastTarget = false;
     input.Joystick = &base.gameObject();
     input.singleJoystick =
         engine::refTo(&base.gameObject().addComponent<platform::JoystickControl>());
 
-    engine::Button& smoke = ui::button(w, "SmokeButton", canvas,
-                                       Place{{0, 0}, {1, 0}, {kMazeViewWidth - 40, 40}, {170, 170}},
-                                       "UI/SmokeButton", true);
+    engine::Button& smoke =
+        ui::button(w, "SmokeButton", canvas, Place{{0, 0}, {0, 0}, {}, {kSmokeSide, kSmokeSide}},
+                   "UI/SmokeButton", true);
     smoke.onPress.add([&input] { input.FartButtonDown(); });
     smoke.onRelease.add([&input] { input.FartButtonUp(); });
     layer.addComponent<ControlsFade>().controls = {&layer, &smoke.gameObject()};
+    layout.smoke = &smoke.gameObject();
 }
 
-engine::Toggle& schemeToggle(engine::World& w, engine::GameObject* menu, const char* name,
-                             const char* label, float x, float y, engine::ToggleGroup& group) {
-    engine::Image& img =
-        ui::image(w, name, menu, Place{{0.5f, 1}, {0.5f, 0.5f}, {x, y}, {64, 64}}, "UI/ToggleOff");
-    auto& toggle = img.gameObject().addComponent<engine::Toggle>();
-    toggle.onSprite = ui::sprite(w, "UI/ToggleOn");
-    toggle.offSprite = ui::sprite(w, "UI/ToggleOff");
-    toggle.setGroup(&group);
-    ui::text(w, std::string(name) + "Label", &img.gameObject(),
-             Place{{1, 0.5f}, {0, 0.5f}, {16, 0}, {160, 40}}, label, 36, ui::kWhite, -1);
-    return toggle;
+// A menu row's pieces, placed inside the row: its label on the left, its control after it.
+constexpr float kControlAt = SettingsMenuLayout::kLabelShare;
+
+engine::Toggle& toggle(engine::World& w, engine::GameObject* row, const char* name,
+                       const char* label, float at) {
+    engine::Image& img = ui::image(
+        w, name, row, Place{{at, 0.5f}, {0, 0.5f}, {}, {kMenuControlSide, kMenuControlSide}},
+        "UI/ToggleOff");
+    auto& t = img.gameObject().addComponent<engine::Toggle>();
+    t.onSprite = ui::sprite(w, "UI/ToggleOn");
+    t.offSprite = ui::sprite(w, "UI/ToggleOff");
+    if (label)
+        ui::text(w, std::string(name) + "Label", &img.gameObject(),
+                 Place{{1, 0.5f}, {0, 0.5f}, {8, 0}, {100, 40}}, label, 20, ui::kWhite, -1);
+    return t;
 }
 
-void buildSizeSlider(engine::World& w, engine::GameObject* menu) {
-    engine::Image& track =
-        ui::image(w, "SizeSlider", menu, Place{{0.5f, 1}, {0.5f, 0.5f}, {90, -380}, {340, 24}},
-                  "UI/SliderTrack");
+void buildSizeSlider(engine::World& w, engine::GameObject* row) {
+    // The slider takes presses over the row's full height; the track is only its picture.
+    const float handleSide = kMenuControlSide;
+    engine::GameObject& hit = ui::node(w, "SizeSlider", row, Place{});
+    auto* hitRect = hit.getComponent<engine::RectTransform>();
+    hitRect->setAnchors({kControlAt, 0}, {1, 1});
+    hitRect->setPivot({0, 0.5f});
+    hitRect->anchoredPosition = {handleSide / 2, 0};
+    hitRect->sizeDelta = {-handleSide, 0};
+    engine::Image& track = ui::image(w, "SizeTrack", &hit,
+                                     Place{{0, 0.5f}, {0, 0.5f}, {}, {100, 24}}, "UI/SliderTrack");
     track.type = engine::ImageType::Sliced;
     track.border = {8, 4, 8, 4};
     track.borderScale = 1;
-    engine::GameObject* t = &track.gameObject();
-    engine::Image& fill =
-        ui::image(w, "SizeFill", t, Place{{0, 0}, {0, 0.5f}, {}, {0, 12}}, "", ui::kYellow);
+    track.raycastTarget = false;
+    auto* trackRect = track.gameObject().getComponent<engine::RectTransform>();
+    trackRect->setAnchors({0, 0.5f}, {1, 0.5f});
+    trackRect->sizeDelta = {0, 24};
+    engine::Image& fill = ui::image(w, "SizeFill", &track.gameObject(),
+                                    Place{{0, 0}, {0, 0.5f}, {}, {0, 12}}, "", ui::kYellow);
     fill.raycastTarget = false;
     auto* fillRect = fill.gameObject().getComponent<engine::RectTransform>();
     fillRect->anchorMin = {0, 0.25f};
     fillRect->anchorMax = {0, 0.75f};
     fillRect->sizeDelta = {0, 0};
-    engine::Image& handle = ui::image(
-        w, "SizeHandle", t, Place{{0, 0.5f}, {0.5f, 0.5f}, {}, {56, 56}}, "UI/SliderHandle");
+    engine::Image& handle =
+        ui::image(w, "SizeHandle", &hit,
+                  Place{{0, 0.5f}, {0.5f, 0.5f}, {}, {handleSide, handleSide}}, "UI/SliderHandle");
     handle.raycastTarget = false;
-    auto& slider = t->addComponent<engine::Slider>();
+    auto& slider = hit.addComponent<engine::Slider>();
     slider.setRange(kMinControlSize, kMaxControlSize);
     slider.setWholeNumbers(true);
     slider.setValueWithoutNotify(10);
     slider.setFill(fillRect);
     slider.setHandle(handle.gameObject().getComponent<engine::RectTransform>());
-    auto& resize = t->addComponent<changeSize>();
+    auto& resize = hit.addComponent<changeSize>();
     slider.onValueChanged.add([&resize](float) { resize.changeJoystickSize(); });
 }
 
-void buildMenu(engine::World& w, engine::GameObject* canvas, UI& input, Settings& settings) {
-    engine::Button& open = ui::button(
-        w, "MenuButton", canvas, Place{{0, 1}, {0, 1}, {24, -24}, {88, 88}}, "UI/Settings", false);
+void buildMenu(engine::World& w, engine::GameObject* canvas, UI& input, Settings& settings,
+               ScreenLayout& layout) {
+    engine::Button& open =
+        ui::button(w, "MenuButton", canvas, Place{{0, 0}, {0, 0}, {}, {kGearSide, kGearSide}},
+                   "UI/Settings", false);
     open.onClick.add([&input] { input.openSettingMenu(); });
+    layout.gear = &open.gameObject();
 
     engine::GameObject& menu =
-        ui::panel(w, "SettingMenu", canvas,
-                  Place{{0, 0.5f}, {0.5f, 0.5f}, {kMazeViewWidth / 2, 0}, {780, 760}}, ui::kPanel)
-            .gameObject();
+        ui::panel(w, "SettingMenu", canvas, Place{}, ui::kPanel).gameObject();
     input.SettingMenu = &menu;
-    ui::text(w, "MenuTitle", &menu, Place{{0.5f, 1}, {0.5f, 1}, {0, -40}, {560, 60}}, "PAUSED", 64,
-             ui::kYellow);
-    auto rowLabel = [&](const char* name, const char* label, float y) {
-        ui::text(w, name, &menu, Place{{0.5f, 1}, {0, 0.5f}, {-330, y}, {260, 40}}, label, 40,
-                 ui::kWhite, -1);
+    layout.menu = &menu;
+    auto& rows = menu.addComponent<SettingsMenuLayout>();
+    rows.title = &ui::text(w, "MenuTitle", &menu, Place{}, "PAUSED", 40, ui::kYellow);
+
+    auto settingRow = [&](const char* name, const char* label) -> engine::GameObject& {
+        engine::GameObject& row = ui::node(w, name, &menu, Place{});
+        engine::Text& text =
+            ui::text(w, std::string(name) + "Label", &row, Place{}, label, 20, ui::kWhite, -1);
+        auto* r = text.gameObject().getComponent<engine::RectTransform>();
+        r->setAnchors({0, 0}, {kControlAt, 1});
+        r->sizeDelta = {0, 0};
+        rows.rows.push_back({&row, false, &text});
+        return row;
     };
-
-    rowLabel("SoundLabel", "SOUND", -170);
-    engine::Button& sound =
-        ui::button(w, "SoundIcon", &menu, Place{{0.5f, 1}, {0.5f, 0.5f}, {-40, -170}, {100, 100}},
-                   "UI/SoundOn", false);
-    sound.gameObject().addComponent<changeSoundIcon>();
-    sound.onClick.add([&input] { input.clickSoundIcon(); });
-
-    rowLabel("ControlLabel", "CONTROL", -275);
-    auto& group = menu.addComponent<engine::ToggleGroup>();
-    engine::Toggle& stick = schemeToggle(w, &menu, "JoystickToggle", "STICK", -50, -275, group);
-    engine::Toggle& pad = schemeToggle(w, &menu, "ControlPadToggle", "PAD", 190, -275, group);
-    auto& setup = stick.gameObject().addComponent<ControlSetup>();
-    stick.onValueChanged.add([&setup](bool) { setup.setupControl(); });
-    input.JoystickToggle = &stick;
-    input.ControlPadToggle = &pad;
-
-    rowLabel("SizeLabel", "SIZE", -380);
-    buildSizeSlider(w, &menu);
-
-    auto labelled = [&](const char* name, const char* label, float y, float x = 0,
-                        float width = kMenuButtonWidth) -> engine::Button& {
-        engine::Image& img = ui::image(
-            w, name, &menu, Place{{0.5f, 0}, {0.5f, 0}, {x, y}, {width, 96}}, "UI/Button");
+    auto buttonRow = [&](const char* name, const char* label) -> engine::Button& {
+        engine::Image& img = ui::image(w, name, &menu, Place{}, "UI/Button");
         img.type = engine::ImageType::Sliced;
         img.border = {16, 16, 16, 16};
         img.borderScale = 1;
         auto& b = img.gameObject().addComponent<engine::Button>();
         b.pressedSprite = ui::sprite(w, "UI/Button_pressed");
-        ui::text(w, std::string(name) + "Label", &img.gameObject(),
-                 Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {width - 20, 48}}, label, 44, ui::kWhite);
+        engine::Text& text =
+            ui::text(w, std::string(name) + "Label", &img.gameObject(), Place{}, label, 20);
+        auto* r = text.gameObject().getComponent<engine::RectTransform>();
+        r->setAnchors({0, 0}, {1, 1});
+        r->sizeDelta = {0, 0};
+        rows.rows.push_back({&img.gameObject(), true, &text});
         return b;
     };
-    engine::Button& resume = labelled("ResumeButton", "RESUME", 160);
+
+    // The rows, top to bottom.
+    engine::Button& sound =
+        ui::button(w, "SoundIcon", &settingRow("SoundRow", "SOUND"),
+                   Place{{kControlAt, 0.5f}, {0, 0.5f}, {}, {kMenuControlSide, kMenuControlSide}},
+                   "UI/SoundOn", false);
+    sound.gameObject().addComponent<changeSoundIcon>();
+    sound.onClick.add([&input] { input.clickSoundIcon(); });
+
+    engine::GameObject& schemes = settingRow("ControlRow", "CONTROL");
+    auto& group = schemes.addComponent<engine::ToggleGroup>();
+    engine::Toggle& stick = toggle(w, &schemes, "JoystickToggle", "STICK", kControlAt);
+    engine::Toggle& pad =
+        toggle(w, &schemes, "ControlPadToggle", "PAD",
+               kControlAt + (1 - kControlAt) * SettingsMenuLayout::kSecondControl);
+    stick.setGroup(&group);
+    pad.setGroup(&group);
+    auto& setup = stick.gameObject().addComponent<ControlSetup>();
+    stick.onValueChanged.add([&setup](bool) { setup.setupControl(); });
+    input.JoystickToggle = &stick;
+    input.ControlPadToggle = &pad;
+
+    buildSizeSlider(w, &settingRow("SizeRow", "SIZE"));
+
+    engine::Toggle& full = toggle(w, &settingRow("FullscreenRow", "FULLSCREEN"), "FullscreenToggle",
+                                  nullptr, kControlAt);
+    full.gameObject().addComponent<FullscreenSwitch>();
+
+    engine::Button& resume = buttonRow("ResumeButton", "RESUME");
     resume.onClick.add([&input] { input.closeSettingMenu(); });
-#ifdef __EMSCRIPTEN__
-    labelled("ExitButton", "EXIT", 40).onClick.add([&settings] { settings.exit(); });
-#else
+    buttonRow("ExitButton", "EXIT").onClick.add([&settings] { settings.exit(); });
+#ifndef __EMSCRIPTEN__
     // A desktop game can be left from inside it; a browser tab is closed by the browser.
-    constexpr float kMenuButtonGap = 20;  // EXIT and QUIT share a row
-    constexpr float kHalf = (kMenuButtonWidth - kMenuButtonGap) / 2,
-                    kOffset = (kHalf + kMenuButtonGap) / 2;
-    labelled("ExitButton", "EXIT", 40, -kOffset, kHalf).onClick.add([&settings] {
-        settings.exit();
-    });
-    labelled("QuitButton", "QUIT", 40, kOffset, kHalf).onClick.add([&w] {
+    buttonRow("QuitButton", "QUIT").onClick.add([&w] {
         if (auto* in = w.service<engine::Input>()) in->requestQuit();
     });
 #endif
@@ -331,8 +359,7 @@ engine::GameObject& messagePanel(engine::World& w, engine::GameObject* canvas,
                                  const std::string& name, const std::string& title,
                                  engine::Color color) {
     engine::GameObject& p =
-        ui::panel(w, name, canvas,
-                  Place{{0, 0.5f}, {0.5f, 0.5f}, {kMazeViewWidth / 2, 120}, {760, 180}}, ui::kPanel)
+        ui::panel(w, name, canvas, Place{{0, 0}, {0.5f, 0.5f}, {}, {760, 180}}, ui::kPanel)
             .gameObject();
     ui::text(w, name + "Text", &p, Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {700, 80}}, title, 72,
              color);
@@ -341,10 +368,9 @@ engine::GameObject& messagePanel(engine::World& w, engine::GameObject* canvas,
 }
 
 engine::GameObject& challengeBanner(engine::World& w, engine::GameObject* canvas) {
-    engine::GameObject& p =
-        ui::panel(w, "MsgChalleng", canvas,
-                  Place{{0, 0.5f}, {0.5f, 0.5f}, {kMazeViewWidth / 2, 60}, {1000, 640}}, ui::kPanel)
-            .gameObject();
+    engine::GameObject& p = ui::panel(w, "MsgChalleng", canvas,
+                                      Place{{0, 0}, {0.5f, 0.5f}, {}, {1000, 640}}, ui::kPanel)
+                                .gameObject();
     auto& banner = p.addComponent<showChallengeStage>();
     auto line = [&](const char* name, float y, float size, engine::Color c, float x = 0,
                     int align = 0) {
@@ -373,7 +399,7 @@ engine::GameObject& challengeBanner(engine::World& w, engine::GameObject* canvas
 }  // namespace
 
 void buildGameScene(engine::World& w) {
-    buildCamera(w);
+    engine::Camera& camera = buildCamera(w);
     buildSounds(w);
 
     engine::GameObject& canvasObject = ui::node(w, "Canvas", nullptr, Place{});
@@ -386,18 +412,20 @@ void buildGameScene(engine::World& w) {
     engine::GameObject& controller = w.createObject("GameController");
     Settings& settings = controller.addComponent<Settings>();
 
-    buildHud(w, canvas, settings, input);
-    buildControls(w, canvas, input);
+    auto& layout = canvasObject.addComponent<ScreenLayout>();
+    layout.camera = &camera;
+    buildHud(w, canvas, settings, input, layout);
+    buildControls(w, canvas, input, layout);
     input.MsgWin = &messagePanel(w, canvas, "MsgWin", "ROUND CLEAR!", ui::kYellow);
     input.MsgGameOver = &messagePanel(w, canvas, "MsgGameOver", "GAME OVER", ui::kRed);
     addGameOverScores(w, *input.MsgGameOver);
     input.MsgChalleng = &challengeBanner(w, canvas);
+    layout.panels = {input.MsgWin, input.MsgGameOver, input.MsgChalleng};
     // The moments' cards lie over the maze view, under the menu.
-    buildMoments(w,
-                 &ui::node(w, "MazeOverlay", canvas,
-                           Place{{0, 0.5f}, {0, 0.5f}, {}, {kMazeViewWidth, 1080}}),
-                 input.MsgWin);
-    buildMenu(w, canvas, input, settings);
+    engine::GameObject& overlay = ui::node(w, "MazeOverlay", canvas, Place{});
+    layout.mazeOverlay = &overlay;
+    buildMoments(w, &overlay, input.MsgWin);
+    buildMenu(w, canvas, input, settings, layout);
     inputObject.addComponent<KeyboardControls>();
     buildSceneFade(w, canvas);
 }

@@ -51,14 +51,15 @@ void buildEntry(engine::World& w, engine::GameObject* canvas, const LastGame& ga
                 TopScoresView& view) {
     engine::GameObject& panel =
         ui::panel(w, InitialsEntry::kObjectName, canvas,
-                  Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {980, 620}}, ui::kPanel)
+                  Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {660, 620}}, ui::kPanel)
             .gameObject();
     auto& entry = panel.addComponent<InitialsEntry>();
     entry.cursorColor = ui::kYellow;
     entry.letterColor = ui::kWhite;
-    ui::text(w, "InitialsTitle", &panel, Place{{0.5f, 1}, {0.5f, 1}, {0, -40}, {900, 56}},
-             "ENTER YOUR INITIALS", 56, ui::kYellow);
-    ui::text(w, "InitialsScore", &panel, Place{{0.5f, 1}, {0.5f, 1}, {0, -110}, {900, 44}},
+    // Narrow enough that on a phone held upright the arrows stay a thumb's size.
+    ui::text(w, "InitialsTitle", &panel, Place{{0.5f, 1}, {0.5f, 1}, {0, -40}, {620, 40}},
+             "ENTER YOUR INITIALS", 40, ui::kYellow);
+    ui::text(w, "InitialsScore", &panel, Place{{0.5f, 1}, {0.5f, 1}, {0, -110}, {620, 44}},
              "SCORE " + std::to_string(game.score), 44, ui::kWhite);
     for (int i = 0; i < 3; ++i) {
         const float x = kLetterSpacing * static_cast<float>(i - 1);

@@ -7,12 +7,14 @@
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "flow/settings.h"
+#include "platform/device.h"
 #include "scenes/leaderboard_builder.h"
 #include "scenes/moments_builder.h"
 #include "scenes/ui_builder.h"
@@ -21,6 +23,7 @@
 #include "shell/screen_capture.h"
 #include "shell/start_control.h"
 #include "shell/start_keys.h"
+#include "shell/title_layout.h"
 
 namespace flagrunner {
 
@@ -44,18 +47,24 @@ void buildStart(engine::World& w) {
     engine::GameObject& canvasObject = ui::node(w, "Canvas", nullptr, Place{});
     canvasObject.addComponent<engine::Canvas>();
     engine::GameObject* canvas = &canvasObject;
-    ui::picture(w, "Background", canvas, Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {}},
-                "Title/Background", kBackgroundScale)
-        .raycastTarget = false;
-    ui::picture(w, "Logo", canvas, Place{{0.5f, 1}, {0.5f, 1}, {0, -60}, {}}, "Title/Logo", 1.5f)
-        .raycastTarget = false;
+    auto& layout = canvasObject.addComponent<TitleLayout>();
+    engine::Image& background =
+        ui::picture(w, "Background", canvas, Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {}},
+                    "Title/Background", kBackgroundScale);
+    background.raycastTarget = false;
+    layout.background = &background.gameObject();
+    engine::Image& logo = ui::picture(w, "Logo", canvas, Place{{0.5f, 1}, {0.5f, 1}, {0, -60}, {}},
+                                      "Title/Logo", 1.5f);
+    logo.raycastTarget = false;
+    layout.logo = &logo.gameObject();
 
     const int best = w.prefs()
                          ? w.prefs()->getInt(Settings::kHighScoreKey, Settings::kDefaultHighScore)
                          : Settings::kDefaultHighScore;
-    ui::text(w, "HighScore", canvas, Place{{0.5f, 1}, {0.5f, 1}, {0, -390}, {900, 50}},
-             "HI-SCORE " + std::to_string(best > 0 ? best : Settings::kDefaultHighScore), 48,
-             ui::kYellow);
+    layout.highScore =
+        &ui::text(w, "HighScore", canvas, Place{{0.5f, 1}, {0.5f, 1}, {0, -390}, {900, 50}},
+                  "HI-SCORE " + std::to_string(best > 0 ? best : Settings::kDefaultHighScore), 48,
+                  ui::kYellow);
 
     engine::GameObject& controller = w.createObject("StartControl");
     auto& start = controller.addComponent<StartControl>();
@@ -69,17 +78,29 @@ void buildStart(engine::World& w) {
         w, "Rock", canvas, Place{{0.5f, 0}, {0.5f, 0}, {-560, 150}, {}}, "Title/TitleRock", 2);
     rock.raycastTarget = false;
     start.Rock = &rock.gameObject();
+    layout.rock = &rock.gameObject();
 
     engine::Image& buttonImage = ui::image(
         w, "StartButton", canvas, Place{{0.5f, 0}, {0.5f, 0}, {0, 200}, {560, 130}}, "UI/Button");
     buttonImage.type = engine::ImageType::Sliced;
     buttonImage.border = {16, 16, 16, 16};
     buttonImage.borderScale = 1;
+    layout.startButton = &buttonImage.gameObject();
     auto& button = buttonImage.gameObject().addComponent<engine::Button>();
     button.pressedSprite = ui::sprite(w, "UI/Button_pressed");
-    ui::text(w, "StartLabel", &buttonImage.gameObject(),
-             Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {520, 64}}, "START", 64, ui::kWhite);
-    button.onClick.add([&start] { start.StartGame(); });
+    layout.startLabel =
+        &ui::text(w, "StartLabel", &buttonImage.gameObject(),
+                  Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {520, 64}}, "START", 64, ui::kWhite);
+    auto* label = layout.startLabel->gameObject().getComponent<engine::RectTransform>();
+    label->setAnchors({0, 0}, {1, 1});
+    label->sizeDelta = {0, 0};
+    button.onClick.add([&start, &w] {
+        // In the browser a game is best played filling the screen; the page may refuse.
+        if (auto* screen = w.service<engine::Screen>();
+            screen && platform::isBrowserPlatform(screen->platform))
+            screen->requestFullscreen(true);
+        start.StartGame();
+    });
     engine::GameObject& click = w.createObject("ServiceSwitch");
     auto& clickSound = click.addComponent<engine::AudioSource>();
     if (auto* audio = w.service<engine::AudioSystem>())
@@ -92,6 +113,7 @@ void buildStart(engine::World& w) {
     bar.type = engine::ImageType::Sliced;
     bar.border = {12, 12, 12, 12};
     start.StatusBar = &bar.gameObject();
+    layout.statusBar = &bar.gameObject();
     engine::Image& fill =
         ui::image(w, "StatusPrecess", &bar.gameObject(),
                   Place{{0, 0.5f}, {0, 0.5f}, {12, 0}, {0, 24}}, "UI/ProgressFill", ui::kYellow);

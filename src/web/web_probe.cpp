@@ -1,6 +1,7 @@
 // A read-only view of the running game for the web page and its browser test: which scene is up,
-// the round, score and high score, the car's cell and the press flags, and where a named widget
-// sits on the page. Nothing here changes the game. Browser build only.
+// the round, score and high score, the car's cell and the press flags, where a named widget sits
+// on the page, and the screen's layout with its touch targets. Besides, the page hands the game
+// its safe-area insets here. Nothing else here changes the game. Browser build only.
 #ifdef __EMSCRIPTEN__
 
 #include <emscripten.h>
@@ -21,6 +22,7 @@
 #include "flow/flag_kinds.h"
 #include "flow/settings.h"
 #include "player/move.h"
+#include "presentation/layout_report.h"
 
 namespace {
 
@@ -142,6 +144,11 @@ void writeFlagPositions(Json& j, engine::World& world) {
     for (const flagrunner::FlagKind& kind : flagrunner::kFlagKinds)
         writePositionsOf(j, world, kind.tag);
     j.closeList();
+}
+
+void writeRect(Json& j, const engine::RectF& r) {
+    j.key("x").value(static_cast<double>(r.x)).key("y").value(static_cast<double>(r.y));
+    j.key("w").value(static_cast<double>(r.w)).key("h").value(static_cast<double>(r.h));
 }
 
 void writeGame(Json& j, engine::World& world) {
@@ -275,6 +282,53 @@ EMSCRIPTEN_KEEPALIVE const char* flagrunner_probe_maze() {
     }
     j.closeList().close();
     return keep(j);
+}
+
+// The screen as fingers meet it, in page pixels (CSS pixels, origin top-left):
+// {"orientation": "portrait" | "landscape", "screen": {"w", "h"},
+//  "mazeView": {"x", "y", "w", "h"} | null (outside the play scene),
+//  "targets": [{"name", "x", "y", "w", "h", "active"}, ...]}, every touch target on screen,
+// "active" when a press at its centre reaches it. null before the game runs.
+EMSCRIPTEN_KEEPALIVE const char* flagrunner_probe_layout() {
+    Json j;
+    engine::World* world = runningWorld();
+    if (!world) {
+        j.null();
+        return keep(j);
+    }
+    const flagrunner::LayoutReport report = flagrunner::reportLayout(*world);
+    j.open();
+    j.key("orientation")
+        .value(std::string(report.orientation == flagrunner::Orientation::Portrait ? "portrait"
+                                                                                   : "landscape"));
+    j.key("screen").open();
+    j.key("w").value(static_cast<double>(report.screen.x));
+    j.key("h").value(static_cast<double>(report.screen.y));
+    j.close();
+    j.key("mazeView");
+    if (report.mazeView) {
+        j.open();
+        writeRect(j, *report.mazeView);
+        j.close();
+    } else {
+        j.null();
+    }
+    j.key("targets").openList();
+    for (const flagrunner::TouchTarget& t : report.targets) {
+        j.open().key("name").value(t.name);
+        writeRect(j, t.rect);
+        j.key("active").value(t.active).close();
+    }
+    j.closeList().close();
+    return keep(j);
+}
+
+// The page's safe-area insets (env(safe-area-inset-*)), in CSS pixels; the game keeps its
+// controls and HUD inside them from the next frame on. Negative or non-finite values count as 0.
+EMSCRIPTEN_KEEPALIVE void flagrunner_set_safe_area(double top, double right, double bottom,
+                                                   double left) {
+    auto clean = [](double v) { return std::isfinite(v) && v > 0 ? static_cast<float>(v) : 0.0f; };
+    engine::App::setBrowserSafeArea(clean(top), clean(right), clean(bottom), clean(left));
 }
 
 }  // extern "C"

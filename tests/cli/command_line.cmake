@@ -91,3 +91,13 @@ run(0 "" --headless --frames 2 --scene Demo --log error)
 if(NOT lastErr STREQUAL "")
   message(FATAL_ERROR "--log error printed lines of lower levels:\n${lastErr}")
 endif()
+
+# A headless window takes any shape: a phone held upright, at its density.
+run(2 "option --dpi needs a density from 10 to 2000, not '5'" --dpi 5)
+set(shot "${CMAKE_CURRENT_BINARY_DIR}/cli_command_line_portrait.png")
+file(REMOVE "${shot}")
+run(0 "" --headless --frames 2 --window 390x844 --dpi 480 --scene Game --screenshot "${shot}")
+file(READ "${shot}" header OFFSET 16 LIMIT 8 HEX)
+if(NOT header STREQUAL "000001860000034c")
+  message(FATAL_ERROR "--window 390x844 gave a screenshot whose size reads ${header} (hex)")
+endif()

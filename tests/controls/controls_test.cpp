@@ -198,12 +198,12 @@ TEST(SizeSlider, ShowsTheSizeAndScalesBothSchemesFromTheLowerLeftCorner) {
     g.frames(1);
     auto* slider = g.find("SizeSlider")->getComponent<engine::Slider>();
     EXPECT_FLOAT_EQ(slider->value(), 10);
-    slider->setValue(7);
-    EXPECT_FLOAT_EQ(g.ui().JoystickSize, 7);
+    slider->setValue(12);
+    EXPECT_FLOAT_EQ(g.ui().JoystickSize, 12);
     for (engine::GameObject* widget : {g.ui().Joystick, g.ui().ControlPad}) {  // the pad is hidden
         const std::string name = widget->name;
         auto* rect = widget->getComponent<engine::RectTransform>();
-        EXPECT_EQ(rect->localScale, (engine::Vec2{0.7f, 0.7f})) << name;
+        EXPECT_EQ(rect->localScale, (engine::Vec2{1.2f, 1.2f})) << name;
         if (name == "ControlPad") {
             EXPECT_EQ(rect->pivot(), (engine::Vec2{0, 0}));
             EXPECT_EQ(rect->anchoredPosition, (engine::Vec2{30, 30}));

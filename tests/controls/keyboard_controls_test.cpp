@@ -6,10 +6,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "controls/settings_menu_layout.h"
 #include "engine/input/input.h"
 #include "engine/input/pointer_forwarding.h"
 #include "engine/input/sdl_input.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
+#include "presentation/screen_layout.h"
 #include "scenes/game_harness.h"
 
 using namespace flagrunner;
@@ -170,6 +173,8 @@ TEST(MenuKeys, KeysOpenTheMenuOnResumeChangeTheSchemeAndClose) {
     EXPECT_EQ(focusedName(g), "ResumeButton");
     EXPECT_TRUE(markSurroundsFocus(g));
 
+    p.key(SDL_SCANCODE_UP);  // the fullscreen switch
+    EXPECT_EQ(focusedName(g), "FullscreenToggle");
     p.key(SDL_SCANCODE_UP);  // the size slider
     EXPECT_EQ(focusedName(g), "SizeSlider");
     const float size = g.ui().JoystickSize;
@@ -188,7 +193,7 @@ TEST(MenuKeys, KeysOpenTheMenuOnResumeChangeTheSchemeAndClose) {
     p.key(SDL_SCANCODE_UP);
     EXPECT_EQ(focusedName(g), "SoundIcon");
     p.key(SDL_SCANCODE_UP);  // round to the bottom row
-    EXPECT_EQ(focusedName(g), "ExitButton");
+    EXPECT_EQ(focusedName(g), "QuitButton");
     EXPECT_TRUE(g.ui().isMenuOpen()) << "moving presses nothing";
 
     p.key(SDL_SCANCODE_ESCAPE);
@@ -205,13 +210,11 @@ TEST(MenuKeys, GamepadOpensChangesTheSchemeResumesAndQuits) {
     p.pad(SDL_CONTROLLER_BUTTON_START);
     ASSERT_TRUE(g.ui().isMenuOpen());
     EXPECT_EQ(focusedName(g), "ResumeButton");
-    p.pad(SDL_CONTROLLER_BUTTON_DPAD_UP);
-    p.pad(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    for (int i = 0; i < 3; ++i) p.pad(SDL_CONTROLLER_BUTTON_DPAD_UP);  // fullscreen, size, pad
     p.pad(SDL_CONTROLLER_BUTTON_A);
     EXPECT_FALSE(g.ui().IsJoystick);
     EXPECT_FALSE(g.ui().isPressFart) << "south in the menu is not smoke";
-    p.pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    p.pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    for (int i = 0; i < 3; ++i) p.pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     EXPECT_EQ(focusedName(g), "ResumeButton");
     p.pad(SDL_CONTROLLER_BUTTON_A);
     EXPECT_FALSE(g.ui().isMenuOpen());
@@ -224,7 +227,7 @@ TEST(MenuKeys, GamepadOpensChangesTheSchemeResumesAndQuits) {
     p.pad(SDL_CONTROLLER_BUTTON_START);
     p.pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     EXPECT_EQ(focusedName(g), "ExitButton");
-    p.pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    p.pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     EXPECT_EQ(focusedName(g), "QuitButton");
     EXPECT_FALSE(p.input().quitRequested());
     p.pad(SDL_CONTROLLER_BUTTON_A);
@@ -241,7 +244,7 @@ TEST(MenuKeys, EnterOnQuitAsksTheAppToCloseAlsoWithKeysTappedWithinAFrame) {
     tap(SDL_SCANCODE_ESCAPE);
     ASSERT_TRUE(g.ui().isMenuOpen());
     tap(SDL_SCANCODE_DOWN);
-    tap(SDL_SCANCODE_RIGHT);
+    tap(SDL_SCANCODE_DOWN);
     ASSERT_EQ(focusedName(g), "QuitButton");
     tap(SDL_SCANCODE_RETURN);
     EXPECT_TRUE(p.input().quitRequested());
@@ -250,14 +253,15 @@ TEST(MenuKeys, EnterOnQuitAsksTheAppToCloseAlsoWithKeysTappedWithinAFrame) {
 TEST(MenuKeys, ARowAddedToTheMenuJoinsTheFocusOrderWhereItSits) {
     GameHarness g(1);
     Player p(g);
-    // Another row, as a later menu entry would bring: a button between SIZE and RESUME.
+    // Another row, as a later menu entry would bring: a button between FULLSCREEN and RESUME.
     engine::GameObject& row = engine::createUiObject(g.world(), "ExtraRow", g.ui().SettingMenu);
-    auto* rect = row.getComponent<engine::RectTransform>();
-    rect->setAnchors({0.5f, 0});
-    rect->anchoredPosition = {0, 290};
-    rect->sizeDelta = {420, 80};
     bool pressed = false;
     row.addComponent<engine::Button>().onClick.add([&] { pressed = true; });
+    auto& rows = g.ui().SettingMenu->getComponent<SettingsMenuLayout>()->rows;
+    const auto resume = std::find_if(rows.begin(), rows.end(),
+                                     [](const auto& r) { return r.row->name == "ResumeButton"; });
+    rows.insert(resume, {&row, true, nullptr});
+    g.find("Canvas")->getComponent<ScreenLayout>()->apply();
     p.frame();
     p.key(SDL_SCANCODE_ESCAPE);
     p.key(SDL_SCANCODE_UP);
@@ -266,7 +270,7 @@ TEST(MenuKeys, ARowAddedToTheMenuJoinsTheFocusOrderWhereItSits) {
     p.key(SDL_SCANCODE_RETURN);
     EXPECT_TRUE(pressed);
     p.key(SDL_SCANCODE_UP);
-    EXPECT_EQ(focusedName(g), "SizeSlider");
+    EXPECT_EQ(focusedName(g), "FullscreenToggle");
     row.setActive(false);  // a row hidden is skipped
     p.key(SDL_SCANCODE_DOWN);
     EXPECT_EQ(focusedName(g), "ResumeButton");

@@ -157,7 +157,7 @@ test('the title screen is drawn soon after the page loads, with the default high
   t.diagnostic(`page load to first title frame: ${readyMs.toFixed(0)} ms`);
 });
 
-test('the canvas fills the window in either orientation, the game letterboxed inside', async () => {
+test('the canvas fills the window in either orientation, the game laid out for it', async () => {
   for (const view of [PORTRAIT, LANDSCAPE]) {
     await page.setViewport(view);
     const button = await (async () => {
@@ -176,9 +176,9 @@ test('the canvas fills the window in either orientation, the game letterboxed in
     assert.deepEqual([canvas.cssW, canvas.cssH], [view.width, view.height], 'canvas fills the window');
     assert.deepEqual([canvas.w, canvas.h], [view.width * canvas.dpr, view.height * canvas.dpr],
                      'canvas has a pixel per device pixel');
-    // 16:9 inside: full width in portrait (bars above and below), full height in landscape.
-    const scale = Math.min(view.width / 1920, view.height / 1080);
-    assert.ok(Math.abs(button.w - 560 * scale) < 1, `start button scaled with the canvas: ${JSON.stringify(button)}`);
+    // No bars: the game takes the window's shape, START a thumb's height and on screen.
+    assert.ok(button.h >= 48 && button.x >= 0 && button.x + button.w <= view.width,
+              `start button thumb-sized and on screen: ${JSON.stringify(button)}`);
     assert.ok(Math.abs(centre(button).x - view.width / 2) < 1, 'start button centred');
   }
 });

@@ -72,11 +72,17 @@ function withSiteAndBrowser() {
   return shared;
 }
 
+// Chromium's note on SDL's touch handlers when a touch goes on while the page is entering or
+// leaving full screen (START asks for it, hiding the tab leaves it): the touch reaches the game
+// all the same.
+const FULLSCREEN_TOUCH_NOTE =
+  /^console: Ignored attempt to cancel a touch(start|move|end) event with cancelable=false/;
+
 // Collects what would be a fault on any page: console errors, uncaught errors, failed requests
 // and error responses. `expected(text)` lets a test name the failures it provokes.
 function watchProblems(page, expected = () => false) {
   const problems = [];
-  const note = (text) => { if (!expected(text)) problems.push(text); };
+  const note = (text) => { if (!expected(text) && !FULLSCREEN_TOUCH_NOTE.test(text)) problems.push(text); };
   page.on('console', (m) => {
     if (m.type() === 'error') note(`console: ${m.text()} ${m.location()?.url || ''}`.trim());
   });

@@ -77,7 +77,8 @@ bool App::startSdl() {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    // The game lays itself out for either orientation.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight Portrait PortraitUpsideDown");
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         if (options_.headless)
@@ -141,6 +142,10 @@ bool App::openWindow() {
 #if defined(__ANDROID__) || defined(__IPHONEOS__)
         flags |= SDL_WINDOW_FULLSCREEN;
 #endif
+    }
+    if (options_.headless && options_.windowWidth > 0 && options_.windowHeight > 0) {
+        w = options_.windowWidth;  // a phone's shape, say, for screenshots
+        h = options_.windowHeight;
     }
     window_ = SDL_CreateWindow(options_.windowTitle.c_str(), x, y, w, h, flags);
     if (!window_) {
@@ -254,6 +259,7 @@ void App::setUpServices() {
     input_ = std::make_shared<Input>();
     w.setService<Input>(input_);
     screen_ = std::make_shared<Screen>();
+    screen_->dpiOverride = options_.dpi;
     screen_->measure(window_, sdlRenderer_);
     w.setService<Screen>(screen_);
     w.setService<DataFolder>(std::make_shared<DataFolder>(DataFolder{dataFolder_}));
@@ -275,13 +281,11 @@ bool App::finalFrame() const {
 void App::inputPhase() {
     input_->beginFrame();
     rememberWindow();
-    screen_->measure(window_, sdlRenderer_);
+    measureScreen();
     inputSource_->poll(*input_, *screen_);
     forwardPointerEvents(*world_, *input_);
-    if (input_->keyDown(Key::F11) && window_) {
-        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    }
+    if (input_->keyDown(Key::F11)) screen_->requestFullscreen(!screen_->fullscreen);
+    applyFullscreenRequest();
     if (input_->cameToForeground()) pacer_.reset();  // the time away is not owed to the game
     if (input_->quitRequested()) stopping_ = true;
 }
@@ -300,6 +304,30 @@ bool App::pictureUnchanged() {
     const bool same = drawnSignature_ == now;
     drawnSignature_ = now;
     return same;
+#endif
+}
+
+void App::measureScreen() {
+    screen_->measure(window_, sdlRenderer_);
+#ifdef __EMSCRIPTEN__
+    // The page, not the canvas element, is what fills the screen in the browser.
+    screen_->fullscreen = EM_ASM_INT({ return document.fullscreenElement ? 1 : 0; }) != 0;
+    screen_->safeArea = browserSafeArea_;
+#endif
+}
+
+void App::applyFullscreenRequest() {
+    const int request = screen_->takeFullscreenRequest();
+    if (request < 0) return;
+#ifdef __EMSCRIPTEN__
+    // The page decides how (entering needs a gesture the browser accepts); without its hook
+    // nothing happens.
+    emscripten_run_script(request ? "if (typeof Module.flagrunnerRequestFullscreen == 'function') "
+                                    "Module.flagrunnerRequestFullscreen(true);"
+                                  : "if (typeof Module.flagrunnerRequestFullscreen == 'function') "
+                                    "Module.flagrunnerRequestFullscreen(false);");
+#else
+    if (window_) SDL_SetWindowFullscreen(window_, request ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 #endif
 }
 

@@ -17,6 +17,7 @@
 #include "engine/app/command_line.h"
 #include "engine/app/frame_pacer.h"
 #include "engine/app/window_settings.h"
+#include "engine/render/screen.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -75,6 +76,10 @@ class App {
     static App* browserApp() {
         return browserApp_;
     }
+    // The page's safe-area insets in CSS pixels, applied from the next frame on.
+    static void setBrowserSafeArea(float top, float right, float bottom, float left) {
+        browserSafeArea_ = {top, right, bottom, left};
+    }
 #endif
 
   private:
@@ -86,6 +91,8 @@ class App {
     void rememberWindow();
     void saveWindow();
     void inputPhase();
+    void measureScreen();
+    void applyFullscreenRequest();
     void drawPhase();
     bool pictureUnchanged();
     bool runOneLogicFrame(bool draw);
@@ -121,6 +128,7 @@ class App {
     std::optional<std::uint64_t> drawnSignature_;  // of the picture shown, while the game is held
 #ifdef __EMSCRIPTEN__
     static inline App* browserApp_ = nullptr;
+    static inline Insets browserSafeArea_;
     TickStats tickStats_;
 #endif
 };

@@ -34,6 +34,7 @@ constexpr long kMinWindowHeight = AppOptions::kMinWindowHeight;
 constexpr long kMaxWindow = AppOptions::kMaxWindowSide;
 const std::string kSmallestWindow =
     std::to_string(kMinWindowWidth) + "x" + std::to_string(kMinWindowHeight);
+constexpr double kMinDpi = 10, kMaxDpi = 2000;
 const std::string kLargestWindow = std::to_string(kMaxWindow) + "x" + std::to_string(kMaxWindow);
 
 bool parseLogLevel(const std::string& text, LogLevel& out) {
@@ -83,7 +84,9 @@ std::string usageText(const std::string& program, const CommandLineExtension& ex
         "  --log LEVEL         what to log on standard error: debug, info (default) or error\n"
         "  -v, --verbose       the same as --log debug\n"
         "  --fullscreen        start in fullscreen\n"
-        "  --window WxH        start in a window of W by H pixels\n"
+        "  --window WxH        start in a window of W by H pixels (headless too: 1920x1080)\n"
+        "  --dpi N             the display's dots per inch (headless: 96); with --window,\n"
+        "                      --headless --window 1170x2532 --dpi 480 is an upright phone\n"
         "  --headless          run without a window (offscreen video, no sound "
         "device)\n"
         "  --frames N          run N frames of game logic, then exit\n"
@@ -167,6 +170,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv,
             if (!parseWindowSize(value, cl.options.windowWidth, cl.options.windowHeight))
                 return fail("option --window needs a size from " + kSmallestWindow + " to " +
                             kLargestWindow + ", such as 1280x720, not '" + value + "'");
+        } else if (arg == "--dpi") {
+            double dpi = 0;
+            if (!takeValue()) return fail("option --dpi needs a number");
+            if (!parseNumber(value, dpi) || !(dpi >= kMinDpi && dpi <= kMaxDpi))
+                return fail("option --dpi needs a density from 10 to 2000, not '" + value + "'");
+            cl.options.dpi = static_cast<float>(dpi);
         } else if (arg == "--headless") {
             if (!flag(cl.options.headless)) return fail("option --headless takes no value");
         } else if (arg == "--no-draw") {

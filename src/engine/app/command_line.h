@@ -25,7 +25,8 @@ struct AppOptions {
     std::string windowIcon;       // the window's icon, a PNG file under the assets folder
     LogLevel logLevel = LogLevel::Info;     // lines of this level and above go to standard error
     std::optional<bool> fullscreen;         // unset: as the player last left it
-    int windowWidth = 0, windowHeight = 0;  // 0: as the player last left it
+    int windowWidth = 0, windowHeight = 0;  // 0: as the player last left it (headless: 1920x1080)
+    float dpi = 0;                          // the display's density; 0: as the display says
     double logicRate = kDefaultLogicRate;
     double physicsRate = kDefaultPhysicsRate;
     bool drawEveryFrame = true;  // headless: false draws only the last frame (full-speed runs)

@@ -3,11 +3,18 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/render_set.h"
+#include "engine/render/screen.h"
 
 namespace engine {
 
 void Camera::awake() {
     RenderSet::of(world()).add(this);
+}
+
+void Camera::update() {
+    if (!fillCanvas) return;
+    if (const Screen* screen = world().service<Screen>())
+        viewport = {0, 0, screen->canvasSize.x, screen->canvasSize.y};
 }
 
 Camera::~Camera() {

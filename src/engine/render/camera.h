@@ -15,11 +15,15 @@ class Camera : public Component {
   public:
     float orthographicSize = 5;
     RectF viewport{0, 0, 1920, 1080};  // canvas units, (x, y) its bottom-left corner
+    // With a Screen service, the viewport is the whole canvas every frame; clear this to place
+    // it by hand.
+    bool fillCanvas = true;
     Color backgroundColor{0, 0, 0, 1};
     int depth = 0;  // cameras draw in ascending depth
     Vec2 shake;     // world units added to the view's centre
 
     void awake() override;
+    void update() override;
     ~Camera() override;
 
     // Canvas units per world unit.

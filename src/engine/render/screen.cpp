@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace engine {
 
 void Screen::measure(SDL_Window* window, SDL_Renderer* renderer) {
@@ -27,6 +29,32 @@ void Screen::measure(SDL_Window* window, SDL_Renderer* renderer) {
         windowWidth = pixelWidth;
         windowHeight = pixelHeight;
     }
+    if (window) fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (dpiOverride > 0) dpi = dpiOverride;
+    fitCanvas();
+}
+
+float Screen::pointsPerUnit() const {
+    const float shortSide = static_cast<float>(std::min(windowWidth, windowHeight));
+    // Points per inch: the display's dots per inch, over the pixels one point covers.
+    const float pointsPerPixel =
+        pixelWidth > 0 && windowWidth > 0 ? float(windowWidth) / float(pixelWidth) : 1;
+    const float pointsPerDp = std::max(1.0f, dpi * pointsPerPixel / kDpInch);
+    const float fit = maxCanvasShortSide > 0 ? shortSide / maxCanvasShortSide : 0;
+    return std::max(pointsPerDp, fit);
+}
+
+void Screen::fitCanvas() {
+    if (windowWidth <= 0 || windowHeight <= 0) return;  // minimised: keep the last layout
+    const float unit = pointsPerUnit();
+    canvasSize = {float(windowWidth) / unit, float(windowHeight) / unit};
+}
+
+Insets Screen::canvasSafeArea() const {
+    const float scale = windowLetterbox().scale;
+    if (scale <= 0) return {};
+    return {safeArea.top / scale, safeArea.right / scale, safeArea.bottom / scale,
+            safeArea.left / scale};
 }
 
 Letterbox Screen::windowLetterbox() const {

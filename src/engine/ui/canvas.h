@@ -1,7 +1,8 @@
 #pragma once
 // Canvas: marks the root of an interface tree. Its rectangle is the whole canvas, in canvas units
 // (origin bottom-left, y up); everything under it is laid out inside that rectangle and drawn over
-// the world. Put it on an object with a RectTransform (it adds one if missing).
+// the world. Put it on an object with a RectTransform (it adds one if missing). With a Screen
+// service it takes the screen's canvas size every frame; without one it keeps its own.
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -24,6 +25,7 @@ class Canvas : public Component {
 
   private:
     void joinInterface();
+    void followScreen();
 
     Vec2 size_ = kReferenceSize;
 };

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/world.h"
+#include "engine/render/screen.h"
+
 namespace engine {
 
 namespace {
@@ -12,10 +15,18 @@ constexpr Vec2 kShadow[] = {{1, -1}};
 
 }  // namespace
 
+float Text::outputPixelsPerUnit() const {
+    const Screen* screen = world().service<Screen>();
+    const float scale = screen ? screen->pixelLetterbox().scale : 1;
+    return scale > 0 ? scale : 1;
+}
+
 float Text::pixelScale() const {
     if (!font || font->lineHeight <= 0 || !(fontSize > 0)) return 0;
     float scale = fontSize / static_cast<float>(font->lineHeight);
-    if (pixelPerfect && scale >= 1) scale = std::round(scale);
+    // Whole output pixels per font pixel: on a dense screen a canvas unit is several pixels.
+    const float pixels = outputPixelsPerUnit();
+    if (pixelPerfect && scale * pixels >= 1) scale = std::round(scale * pixels) / pixels;
     return scale;
 }
 
@@ -43,7 +54,10 @@ void Text::emit(const UiLayout& layout, UiQuadSink& out) const {
     if (verticalAlignment == VerticalAlign::Bottom) top = r.y + blockH;
 
     Vec2 origin = layout.space.toCanvas({left, top});
-    if (pixelPerfect) origin = {std::round(origin.x), std::round(origin.y)};
+    if (pixelPerfect) {
+        const float pixels = outputPixelsPerUnit();
+        origin = {std::round(origin.x * pixels) / pixels, std::round(origin.y * pixels) / pixels};
+    }
     const float px = s * std::fabs(layout.space.scale.x);
     const float py = s * std::fabs(layout.space.scale.y);
 

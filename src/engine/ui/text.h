@@ -4,8 +4,9 @@
 // rectangle rather than wrapping ('\n' breaks lines).
 //
 // fontSize is the height of one line in the widget's units. With pixelPerfect the font's pixels
-// are scaled by a whole factor (the nearest to fontSize / line height, when that is at least 1)
-// and the text starts on a whole canvas unit, so every glyph pixel comes out the same size.
+// are scaled to a whole number of output pixels (the nearest to fontSize / line height, when
+// that is at least one pixel) and the text starts on a whole output pixel, so every glyph pixel
+// comes out the same size. Output pixels are the Screen service's; without one, canvas units.
 
 #include <string>
 
@@ -40,6 +41,9 @@ class Text : public Graphic {
     Vec2 preferredSize() const;
 
     void emit(const UiLayout& layout, UiQuadSink& out) const override;
+
+  private:
+    float outputPixelsPerUnit() const;
 };
 
 }  // namespace engine

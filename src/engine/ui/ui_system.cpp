@@ -64,7 +64,32 @@ GameObject* hitTree(GameObject& object, const UiLayout& parent, Vec2 p) {
     return nullptr;
 }
 
+void collectTargets(const GameObject& object, const UiLayout& parent,
+                    std::vector<UiSystem::Target>& out) {
+    const auto* rt = object.getComponent<RectTransform>();
+    if (!rt) return;
+    const UiLayout layout = rt->layoutWithin(parent);
+    for (const auto& c : object.components())
+        if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->enabled)
+            out.push_back({s, layout.canvasRect(), false});
+    for (const GameObject* child : object.children())
+        if (usable(*child)) collectTargets(*child, layout, out);
+}
+
 }  // namespace
+
+std::vector<UiSystem::Target> UiSystem::targets() const {
+    std::vector<Target> out;
+    for (Canvas* canvas : liveCanvases()) {
+        const GameObject& root = canvas->gameObject();
+        if (const auto* rt = root.getComponent<RectTransform>())
+            collectTargets(root, rt->rootParentLayout(), out);
+    }
+    for (Target& t : out)
+        t.reachable =
+            hitTest({t.rect.x + t.rect.w / 2, t.rect.y + t.rect.h / 2}).target == t.widget;
+    return out;
+}
 
 void UiSystem::addCanvas(Canvas& canvas) {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });

@@ -42,6 +42,16 @@ class UiSystem {
     // Appends the quads of every active canvas, bottom canvas first, in draw order.
     void collect(DrawList& out);
 
+    // A widget that takes presses, where it is, and whether a press at its centre reaches it (or
+    // something over it takes the press instead).
+    struct Target {
+        Selectable* widget = nullptr;
+        RectF rect;  // canvas units
+        bool reachable = false;
+    };
+    // Every enabled selectable shown by an active canvas, bottom canvas first, in draw order.
+    std::vector<Target> targets() const;
+
     // Whether a point (canvas units) lies over something of the interface that takes presses.
     bool pointerOverInterface(Vec2 canvasPoint) const;
     // The widget a pointer is holding, or nullptr.

@@ -24,8 +24,8 @@ constexpr engine::Vec2 kFallbackInterstitialPixels{960, 540};
 constexpr engine::Color kStripColour{0.05f, 0.06f, 0.14f, 1};  // behind the banner picture
 constexpr engine::Color kBackdropColour{0, 0, 0, 0.92f};       // behind the interstitial
 constexpr engine::Color kFallbackPictureColour{0.95f, 0.75f, 0.1f, 1};
-constexpr float kCloseSize = 96;
-constexpr float kCloseInset = 24;
+constexpr float kCloseSize = 64;  // canvas units: a thumb's size on any screen
+constexpr float kCloseInset = 16;
 
 }  // namespace
 
@@ -111,6 +111,7 @@ OverlayObjects buildAdsOverlay(engine::World& w, OfflineAds& sdk) {
     rectOf(body).setAnchors({0.5f, 0.5f});
     body.addComponent<engine::Button>().onClick.add([&sdk] { sdk.tapInterstitial(); });
     engine::GameObject& close = engine::createUiObject(w, "AdsClose", &interstitialCanvas);
+    parts.close = close.ref();
     addImage(w, close, kClosePicture, engine::Color{0.9f, 0.2f, 0.2f, 1});
     auto& closeRect = rectOf(close);
     closeRect.setAnchors({1, 1});
@@ -127,6 +128,7 @@ void layoutAdsOverlay(engine::World& w, const OverlayObjects& overlay, const Ove
     if (!overlay.bannerCanvas || !overlay.interstitialCanvas) return;
     const auto* screen = w.service<engine::Screen>();
     const engine::Vec2 canvas = screen ? screen->canvasSize : engine::Canvas::kReferenceSize;
+    const engine::Insets safe = screen ? screen->canvasSafeArea() : engine::Insets{};
     for (auto* o : {overlay.bannerCanvas.get(), overlay.interstitialCanvas.get()})
         o->getComponent<engine::Canvas>()->setSize(canvas);
 
@@ -137,12 +139,12 @@ void layoutAdsOverlay(engine::World& w, const OverlayObjects& overlay, const Ove
         if (look.bannerSize.fullWidthAdaptive) {
             strip.setAnchors({0, edge}, {1, edge});
             strip.setPivot({0.5f, edge});
-            strip.anchoredPosition = {0, 0};
+            strip.anchoredPosition = {0, edge > 0 ? -safe.top : safe.bottom};
             strip.setSize(canvas.x, OfflineAds::adaptiveBannerHeight(canvas));
         } else {
             strip.setAnchors({0.5f, edge});
             strip.setPivot({0.5f, edge});
-            strip.anchoredPosition = {0, 0};
+            strip.anchoredPosition = {0, edge > 0 ? -safe.top : safe.bottom};
             strip.setSize(static_cast<float>(look.bannerSize.width),
                           static_cast<float>(look.bannerSize.height));
         }
@@ -159,6 +161,9 @@ void layoutAdsOverlay(engine::World& w, const OverlayObjects& overlay, const Ove
             pixelsOf(overlay.interstitialPicture->getComponent<engine::Image>(),
                      kFallbackInterstitialPixels);
         rectOf(*overlay.interstitialPicture).setSize(fitted(pixels, canvas));
+        if (overlay.close)  // clear of the notch and the rounded corner
+            rectOf(*overlay.close).anchoredPosition = {-kCloseInset - safe.right,
+                                                       -kCloseInset - safe.top};
     }
 }
 

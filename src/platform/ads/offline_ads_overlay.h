@@ -19,7 +19,7 @@ class OfflineAds;
 struct OverlayObjects {
     engine::Ref<engine::GameObject> root;
     engine::Ref<engine::GameObject> bannerCanvas, bannerStrip, bannerPicture;
-    engine::Ref<engine::GameObject> interstitialCanvas, interstitialPicture;
+    engine::Ref<engine::GameObject> interstitialCanvas, interstitialPicture, close;
 };
 
 // What the overlay shows this frame.

@@ -1,0 +1,184 @@
+#include "presentation/game_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace flagrunner {
+
+namespace {
+using engine::RectF;
+using engine::Vec2;
+
+constexpr float kGap = 12;
+constexpr float kCellsAcrossAtLeast = 13;     // portrait: the view's width in cells, at most
+constexpr float kCellsHighAtLeast = 16.875f;  // landscape: the view's height in cells, at most
+constexpr float kHudShare = 0.22f;            // of the width, for the landscape panel
+constexpr float kMinHudWidth = 150, kMaxHudWidth = 300;
+constexpr float kRoomyHeight = 540;  // from here the landscape HUD uses its large text
+constexpr float kLargeLabel = 20, kLargeNumber = 30;
+constexpr Vec2 kFuelFrame{260, 36};
+constexpr int kLifeIcons = 6;
+constexpr float kMaxLifeIcon = 32;
+constexpr float kMinRadarWidth = 40;        // narrower than this, the thumb zone gives the radar up
+constexpr float kOverlayRadarShare = 0.3f;  // of the maze view, when the radar sits over it
+// Portrait: of the screen's height the maze view keeps, the controls overlapping it if they must.
+constexpr float kMinMazeShare = 0.56f;
+
+float top(const RectF& r) {
+    return r.y + r.h;
+}
+float right(const RectF& r) {
+    return r.x + r.w;
+}
+RectF nonNegative(RectF r) {
+    r.w = std::max(r.w, 0.0f);
+    r.h = std::max(r.h, 0.0f);
+    return r;
+}
+
+// A rectangle of `size` centred in `box`.
+RectF centred(Vec2 size, const RectF& box) {
+    return {box.x + (box.w - size.x) / 2, box.y + (box.h - size.y) / 2, size.x, size.y};
+}
+
+float cellSizeFor(const RectF& view) {
+    return std::max(0.0f, std::min(view.w / kCellsAcrossAtLeast, view.h / kCellsHighAtLeast));
+}
+
+void placeRadar(GameLayout& out, const RectF& box) {
+    out.radarScale = fitScale(kRadarSize, {box.w, box.h});
+    const Vec2 size{kRadarSize.x * out.radarScale, kRadarSize.y * out.radarScale};
+    out.radar = centred(size, box);
+}
+
+void landscape(const LayoutInput& in, GameLayout& out) {
+    const RectF& safe = out.safe;
+    const float cs = in.controlScale;
+    const float hudWidth = std::clamp(safe.w * kHudShare, kMinHudWidth, kMaxHudWidth);
+    HudLayout& hud = out.hud;
+    hud.panel = nonNegative({right(safe) - hudWidth, safe.y, hudWidth, safe.h});
+    out.mazeView = nonNegative({safe.x, safe.y, safe.w - hudWidth, safe.h});
+    if (safe.h >= kRoomyHeight) {
+        hud.labelSize = std::max(hud.labelSize, kLargeLabel);
+        hud.numberSize = std::max(hud.numberSize, kLargeNumber);
+    }
+
+    const float pad = kGap, inner = std::max(0.0f, hudWidth - 2 * pad);
+    const float x = hud.panel.x + pad;
+    float y = top(hud.panel) - pad;
+    auto line = [&](float height, float gapAfter) {
+        y -= height;
+        const RectF r{x, y, inner, height};
+        y -= gapAfter;
+        return r;
+    };
+    hud.highScoreLabel = line(hud.labelSize, 0);
+    hud.highScore = line(hud.numberSize, pad / 2);
+    hud.scoreLabel = line(hud.labelSize, 0);
+    hud.score = line(hud.numberSize, pad / 2);
+    hud.round = line(hud.numberSize, pad / 2);
+    hud.fuelGaugeScale = inner / kFuelFrame.x;
+    hud.fuelGauge = line(kFuelFrame.y * hud.fuelGaugeScale, 0);
+    hud.fuelLabel = line(hud.labelSize, pad / 2);
+    hud.lifeIconSide = std::min(kMaxLifeIcon, inner / kLifeIcons);
+    hud.lives = line(hud.lifeIconSide, pad);
+    placeRadar(out, nonNegative({x, hud.panel.y + pad, inner, y - hud.panel.y - pad}));
+
+    const RectF& view = out.mazeView;
+    out.cellSize = cellSizeFor(view);
+    out.controlArea = view;
+    const float stick = kStickSide * cs, smoke = kSmokeSide * cs, gear = kGearSide * cs;
+    out.smoke = {right(view) - kControlCorner.x - smoke,
+                 view.y + kControlCorner.y + (stick - smoke) / 2, smoke, smoke};
+    out.gear = {view.x + kGap, top(view) - kGap - gear, gear, gear};
+    out.panelArea = safe;  // the game is paused under the menu: it may cover the HUD
+}
+
+void portrait(const LayoutInput& in, GameLayout& out) {
+    const RectF& safe = out.safe;
+    const float cs = in.controlScale;
+    const float stick = kStickSide * cs, smoke = kSmokeSide * cs, gear = kGearSide * cs;
+    HudLayout& hud = out.hud;
+
+    // The strip: the gear, then three columns (high score, score, round over the fuel gauge),
+    // the spare cars under the first two.
+    const float pad = kGap / 2;
+    hud.lifeIconSide = hud.numberSize;
+    const float textBlock = pad +
+                            std::max(hud.labelSize + hud.numberSize + pad + hud.lifeIconSide,
+                                     2 * hud.numberSize + pad) +
+                            pad;
+    const float stripHeight = std::max(textBlock, gear + 2 * pad);
+    hud.panel = nonNegative({safe.x, top(safe) - stripHeight, safe.w, stripHeight});
+    out.gear = {safe.x + pad, top(hud.panel) - (stripHeight + gear) / 2, gear, gear};
+    const float left = right(out.gear) + kGap;
+    const float width = std::max(0.0f, right(safe) - pad - left);
+    const float narrow = width * 0.3f, wide = width - 2 * narrow;
+    const float labelY = top(hud.panel) - pad - hud.labelSize;
+    const float numberY = labelY - hud.numberSize;
+    hud.highScoreLabel = {left, labelY, narrow, hud.labelSize};
+    hud.highScore = {left, numberY, narrow, hud.numberSize};
+    hud.scoreLabel = {left + narrow, labelY, narrow, hud.labelSize};
+    hud.score = {left + narrow, numberY, narrow, hud.numberSize};
+    // The round (a number, so at the numbers' size) over the fuel gauge.
+    const float roundY = top(hud.panel) - pad - hud.numberSize;
+    hud.round = {left + 2 * narrow, roundY, wide, hud.numberSize};
+    hud.fuelGaugeScale = std::min(wide / kFuelFrame.x, hud.numberSize / kFuelFrame.y);
+    const Vec2 gauge{kFuelFrame.x * hud.fuelGaugeScale, kFuelFrame.y * hud.fuelGaugeScale};
+    hud.fuelGauge =
+        centred(gauge, {left + 2 * narrow, roundY - pad - hud.numberSize, wide, hud.numberSize});
+    hud.fuelLabel = {};
+    hud.lives = {left, numberY - pad - hud.lifeIconSide, 2 * narrow, hud.lifeIconSide};
+
+    // The thumb zone: the stick at the lower left, smoke at the lower right, the radar between.
+    const float zoneHeight = kControlCorner.y + stick + kGap;
+    const float below = hud.panel.y - safe.y;
+    const float viewHeight =
+        std::max(below - zoneHeight, std::min(below, in.canvas.y * kMinMazeShare));
+    out.mazeView = nonNegative({safe.x, hud.panel.y - viewHeight, safe.w, viewHeight});
+    out.cellSize = cellSizeFor(out.mazeView);
+    out.controlArea = nonNegative({safe.x, safe.y, safe.w, zoneHeight});
+    out.smoke = {right(safe) - kControlCorner.x - smoke,
+                 safe.y + kControlCorner.y + (stick - smoke) / 2, smoke, smoke};
+    const float between = out.smoke.x - kGap - (safe.x + kControlCorner.x + stick + kGap);
+    if (between >= kMinRadarWidth) {
+        placeRadar(out, {safe.x + kControlCorner.x + stick + kGap, safe.y + kGap, between,
+                         out.mazeView.y - safe.y - 2 * kGap});
+    } else {
+        // Large controls leave no room between them: a small radar in the view's top corner.
+        const RectF& v = out.mazeView;
+        const Vec2 box{v.w * kOverlayRadarShare, v.h * kOverlayRadarShare};
+        placeRadar(out, {right(v) - kGap - box.x, top(v) - kGap - box.y, box.x, box.y});
+    }
+    out.panelArea = safe;  // the game is paused under the menu: it may cover the HUD
+}
+
+}  // namespace
+
+float wholePixelLine(float minimum, float pixelsPerUnit, float fontLine) {
+    if (!(pixelsPerUnit > 0) || !(fontLine > 0)) return minimum;
+    const float pixelsPerFontPixel = std::ceil(minimum / fontLine * pixelsPerUnit);
+    return pixelsPerFontPixel / pixelsPerUnit * fontLine;
+}
+
+float fitScale(Vec2 size, Vec2 box, float cap) {
+    if (!(size.x > 0) || !(size.y > 0)) return 0;
+    return std::clamp(std::min(box.x / size.x, box.y / size.y), 0.0f, cap);
+}
+
+GameLayout computeGameLayout(const LayoutInput& in) {
+    GameLayout out;
+    const engine::Insets& s = in.safeArea;
+    out.safe = nonNegative(
+        {s.left, s.bottom, in.canvas.x - s.left - s.right, in.canvas.y - s.top - s.bottom});
+    out.orientation = in.canvas.y > in.canvas.x ? Orientation::Portrait : Orientation::Landscape;
+    out.hud.labelSize = wholePixelLine(kMinLabelHeight, in.pixelsPerUnit);
+    out.hud.numberSize = wholePixelLine(kMinNumberHeight, in.pixelsPerUnit);
+    if (out.orientation == Orientation::Portrait)
+        portrait(in, out);
+    else
+        landscape(in, out);
+    return out;
+}
+
+}  // namespace flagrunner

@@ -1,0 +1,38 @@
+#pragma once
+// TitleLayout: lays the title screen out for the screen it is on, and again when its shape or
+// safe area changes: the background covers the screen, the logo and the high score sit at the
+// top, START sits above the advertising banner's strip, a thumb's height at least.
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/render/screen.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace flagrunner {
+
+class TitleLayout : public engine::Component {
+  public:
+    engine::GameObject* background = nullptr;
+    engine::GameObject* logo = nullptr;
+    engine::Text* highScore = nullptr;
+    engine::GameObject* rock = nullptr;
+    engine::GameObject* startButton = nullptr;
+    engine::Text* startLabel = nullptr;
+    engine::GameObject* statusBar = nullptr;
+
+    void start() override;
+    void update() override;
+
+  private:
+    void apply();
+
+    engine::Vec2 canvas_;
+    engine::Insets safe_;
+    float pixelsPerUnit_ = 0;
+};
+
+}  // namespace flagrunner
