@@ -24,11 +24,11 @@ async function openPhone(viewport) {
   return { context, page, problems };
 }
 
-// The layout once the game has laid out the screen it is on; null in a build without the probe.
+// The layout once the game has laid out the screen it is on.
 async function settledLayout(page, what, ready = () => true) {
   for (const deadline = Date.now() + 10000; ;) {
     const layout = await site.layout(page);
-    if (layout === null || ready(layout)) return layout;
+    if (layout && ready(layout)) return layout;
     if (Date.now() > deadline) throw new Error(`no layout for ${what}: ${JSON.stringify(layout)}`);
     await site.pause(site.POLL_MS);
   }
@@ -52,11 +52,6 @@ for (const [orientation, viewport] of Object.entries(ORIENTATIONS)) {
        async (t) => {
     const { context, page, problems } = await openPhone(viewport);
     const title = await settledLayout(page, 'the title');
-    if (title === null) {
-      t.skip('this build has no layout probe');
-      await context.close();
-      return;
-    }
     assert.equal(title.orientation, orientation);
     assert.deepEqual([title.screen.w, title.screen.h], [viewport.width, viewport.height]);
     const sizes = checkTargets(title, 'title');
@@ -88,7 +83,7 @@ for (const [orientation, viewport] of Object.entries(ORIENTATIONS)) {
   });
 }
 
-test('the notch and the home indicator stay clear of every target', async (t) => {
+test('the notch and the home indicator stay clear of every target', async () => {
   const insets = { top: 47, right: 0, bottom: 34, left: 0 };
   const context = await shared.chromium.browser.createBrowserContext();
   const page = await context.newPage();
@@ -97,11 +92,6 @@ test('the notch and the home indicator stay clear of every target', async (t) =>
   await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
   await page.goto(shared.server.url);
   await site.waitForReady(page);
-  if ((await site.layout(page)) === null) {
-    t.skip('this build has no layout probe');
-    await context.close();
-    return;
-  }
   await site.tap(page, 'StartButton');
   await site.waitFor(page, 'a round in play', (p) => p.game && p.game.playing);
   const layout = await settledLayout(page, 'play inside the insets', (l) => l.mazeView &&
