@@ -133,17 +133,22 @@ TEST_P(Screens, EveryTargetIsThumbSizedAndTheTextLegible) {
 
     // The controls and the gear apart from each other; in portrait, below the maze view.
     const char* controls[] = {"Joystick", "SmokeButton", "MenuButton"};
-    for (const char* a : controls)
-        for (const char* b : controls)
-            if (a != b)
+    for (const char* a : controls) {
+        for (const char* b : controls) {
+            if (a != b) {
                 EXPECT_FALSE(overlap(target(play, a)->rect, target(play, b)->rect)) << a << b;
+            }
+        }
+    }
     if (play.orientation == Orientation::Portrait) {
         const engine::RectF view = *play.mazeView;
         EXPECT_GE(view.w * view.h, 0.55f * float(s.pointsW * s.pointsH));
         EXPECT_FLOAT_EQ(view.w, safeRect(s).w);
-        if (s.pointsH >= 800)  // a phone of today's size has room for them below the view
-            for (const char* c : {"Joystick", "SmokeButton"})
+        if (s.pointsH >= 800) {  // a phone of today's size has room for them below the view
+            for (const char* c : {"Joystick", "SmokeButton"}) {
                 EXPECT_FALSE(overlap(target(play, c)->rect, view)) << c;
+            }
+        }
     }
 
     g.ui().IsJoystick = false;
@@ -207,8 +212,11 @@ TEST(ScreenLayout, TheSizeSliderScalesTheStickSmokeAndGearTogether) {
     const auto after = sizes();
     for (std::size_t i = 0; i < before.size(); ++i) EXPECT_NEAR(after[i] / before[i], 1.5f, 0.01f);
     // Still clear of the screen's edges at the largest size.
-    for (const TouchTarget& t : reportLayout(g.world()).targets)
-        if (t.active) EXPECT_TRUE(inside(t.rect, safeRect(kScreens[0]))) << t.name;
+    for (const TouchTarget& t : reportLayout(g.world()).targets) {
+        if (t.active) {
+            EXPECT_TRUE(inside(t.rect, safeRect(kScreens[0]))) << t.name;
+        }
+    }
 }
 
 }  // namespace
