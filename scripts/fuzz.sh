@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 only="${2:-}"
 if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
-  echo "usage: scripts/fuzz.sh [seconds per target] [tmx|prefs]" >&2
+  echo "usage: scripts/fuzz.sh [seconds per target] [tmx|prefs|replay|ads|font|ogg]" >&2
   exit 2
 fi
 scripts/install-deps.sh
@@ -29,7 +29,7 @@ run() {
   mkdir -p "$corpus"
   echo "fuzz: $name for ${seconds}s"
   "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len="$maxLen" -dict="$dict" -print_final_stats=1 \
+    -max_len="$maxLen" ${dict:+-dict="$dict"} -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/$name-" "$corpus" "$@" ||
     {
       echo "fuzz: $name failed; reproduce with $build/fuzz/fuzz_$name $build/artifacts/$name-<file>" >&2
@@ -41,5 +41,17 @@ if [ -z "$only" ] || [ "$only" = tmx ]; then
 fi
 if [ -z "$only" ] || [ "$only" = prefs ]; then
   run prefs fuzz/prefs.dict 4096 fuzz/corpus/prefs
+fi
+if [ -z "$only" ] || [ "$only" = replay ]; then
+  run replay "" 65536 fuzz/corpus/replay
+fi
+if [ -z "$only" ] || [ "$only" = ads ]; then
+  run ads "" 4096 assets/Ads tests/fixtures/ads/broken/Ads
+fi
+if [ -z "$only" ] || [ "$only" = font ]; then
+  run font "" 65536 assets/Fonts
+fi
+if [ -z "$only" ] || [ "$only" = ogg ]; then
+  run ogg "" 65536 tests/fixtures/audio/Sounds
 fi
 echo "fuzz: no failures"

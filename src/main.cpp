@@ -67,7 +67,9 @@ int main(int argc, char** argv) {
         if (app.run() != 0) status = report(app);
         frames = app.framesRun();
         started = app.started();
-        if (!session.finish(frames, problem)) {
+        // A run that failed has said why; that its replay then did not end as recorded
+        // would only be a second line about the same fault.
+        if (!session.finish(frames, problem) && status == 0) {
             std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
             status = kExitError;
         }

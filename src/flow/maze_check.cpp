@@ -122,6 +122,10 @@ std::string mazeRules(const engine::GameObject& level, const std::string& path) 
         }
     }
     if (!walls) return "it has no tile layer";
+    const auto& layers = level.children();
+    if (std::none_of(layers.begin(), layers.end(),
+                     [](const engine::GameObject* l) { return l->name == "Ground"; }))
+        return "it has no Ground layer (the road it draws)";
     return mazeFault(*walls, layerName, Settings::carStarts(), Settings::authoredRockTable(kind),
                      kFlagsPerRound);
 }

@@ -64,6 +64,12 @@ const std::vector<Vec3>& Settings::authoredRockTable(int kind) {
     return tables[static_cast<std::size_t>(((kind - 1) % 4 + 4) % 4)];
 }
 
+std::optional<int> Settings::storedHighScore(const engine::Prefs* prefs) {
+    const std::optional<int> stored = prefs ? prefs->getInt(kHighScoreKey) : std::nullopt;
+    if (!stored || *stored < 0 || *stored > kMaxHighScore) return std::nullopt;
+    return stored;
+}
+
 void Settings::startGame() {
     createLevel();
     setRock();
@@ -71,8 +77,9 @@ void Settings::startGame() {
     setFlags();
 
     if (engine::Prefs* prefs = world().prefs()) {
-        if (prefs->getInt(kHighScoreKey, 0) == 0) prefs->setInt(kHighScoreKey, kDefaultHighScore);
-        HighScores = prefs->getInt(kHighScoreKey, kDefaultHighScore);
+        if (storedHighScore(prefs).value_or(0) == 0)
+            prefs->setInt(kHighScoreKey, kDefaultHighScore);
+        HighScores = storedHighScore(prefs).value_or(kDefaultHighScore);
     } else {
         HighScores = kDefaultHighScore;
     }

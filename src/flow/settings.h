@@ -4,6 +4,7 @@
 // is laid out from, and the sequences that start, restart and advance rounds.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "engine/core/tilemap.h"
+
+namespace engine {
+class Prefs;
+}
 
 namespace flagrunner {
 
@@ -26,6 +31,10 @@ class Settings : public engine::Component {
     // The stored high score: its preference key, and the score it starts from.
     static constexpr const char* kHighScoreKey = "HighScores";
     static constexpr int kDefaultHighScore = 2000;
+    // The largest score the game shows (eight digits); a stored high score outside 0 to this
+    // counts as absent, as a damaged file's would.
+    static constexpr int kMaxHighScore = 99'999'999;
+    static std::optional<int> storedHighScore(const engine::Prefs* prefs);
 
     // Tuning: a full tank, the fuel from which the gauge turns red and the low-fuel cue
     // sounds, where each car and the camera start.

@@ -13,8 +13,7 @@ std::string summaryLine(const GameSummary& s) {
 }
 
 GameWatch::GameWatch(const engine::World& world) {
-    if (const engine::Prefs* prefs = world.prefs())
-        last_.high = prefs->getInt(Settings::kHighScoreKey, 0);
+    last_.high = Settings::storedHighScore(world.prefs()).value_or(0);
 }
 
 void GameWatch::observe(const engine::World& world) {

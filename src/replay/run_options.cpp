@@ -1,5 +1,7 @@
 #include "replay/run_options.h"
 
+#include "engine/core/rates.h"
+
 namespace flagrunner::replay {
 
 engine::CommandLineExtension runOptionsOnCommandLine(RunOptions& run) {
@@ -41,6 +43,10 @@ engine::CommandLineExtension runOptionsOnCommandLine(RunOptions& run) {
                    "--record";
         if (options.frames)
             return "option --replay runs as many frames as were recorded; leave out --frames";
+        if (options.logicRate != engine::kDefaultLogicRate ||
+            options.physicsRate != engine::kDefaultPhysicsRate)
+            return "option --replay plays at the rates it was recorded at; leave out --logic-rate "
+                   "and --physics-rate";
         return {};
     };
     return extension;

@@ -58,9 +58,7 @@ void buildStart(engine::World& w) {
     logo.raycastTarget = false;
     layout.logo = &logo.gameObject();
 
-    const int best = w.prefs()
-                         ? w.prefs()->getInt(Settings::kHighScoreKey, Settings::kDefaultHighScore)
-                         : Settings::kDefaultHighScore;
+    const int best = Settings::storedHighScore(w.prefs()).value_or(Settings::kDefaultHighScore);
     layout.highScore =
         &ui::text(w, "HighScore", canvas, Place{{0.5f, 1}, {0.5f, 1}, {0, -390}, {900, 50}},
                   "HI-SCORE " + std::to_string(best > 0 ? best : Settings::kDefaultHighScore), 48,

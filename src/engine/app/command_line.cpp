@@ -10,6 +10,13 @@ namespace engine {
 
 namespace {
 
+bool isPngName(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string ending = name.substr(name.size() - 4);
+    for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ending == ".png";
+}
+
 // Half of long's range (which is 32 bits in the browser), so that counting up to it never
 // overflows.
 constexpr long kMaxFrames = std::numeric_limits<long>::max() >> 1;
@@ -133,9 +140,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv,
                 inlineValue = true;
             }
         }
+        // The next word is the value, unless it is another option: "--scene --frames 30" lacks
+        // the scene's name rather than naming a scene "--frames".
         auto takeValue = [&]() -> bool {
             if (inlineValue) return true;
-            if (i + 1 >= argc) return false;
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).starts_with("--")) return false;
             value = argv[++i];
             return true;
         };
@@ -204,6 +213,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv,
         } else if (arg == "--screenshot" || arg == "--scene" || arg == "--assets" ||
                    arg == "--data") {
             if (!takeValue() || value.empty()) return fail("option " + arg + " needs a value");
+            if (arg == "--screenshot" && !isPngName(value))
+                return fail(
+                    "option --screenshot writes a PNG file; its name must end in .png, "
+                    "not '" +
+                    value + "'");
             std::string& target = arg == "--screenshot" ? cl.options.screenshot
                                   : arg == "--scene"    ? cl.options.scene
                                   : arg == "--assets"   ? cl.options.assetsDir
