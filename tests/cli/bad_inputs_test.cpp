@@ -216,12 +216,15 @@ std::string goodReplay(const fs::path& work, const std::string& scene = "Start")
 const std::vector<BadInput>& cases() {
     static const std::vector<BadInput> all = {
         {"ReplayFromDevZero",
-         [](const fs::path&) { return std::vector<std::string>{"--headless", "--replay", "/dev/zero"}; },
+         [](const fs::path&) {
+             return std::vector<std::string>{"--headless", "--replay", "/dev/zero"};
+         },
          1, "cannot open the replay file /dev/zero: not a regular file", true},
         {"ReplayThatIsAFifo",
          [](const fs::path& w) {
              ::mkfifo((w / "fifo.replay").c_str(), 0600);
-             return std::vector<std::string>{"--headless", "--replay", (w / "fifo.replay").string()};
+             return std::vector<std::string>{"--headless", "--replay",
+                                             (w / "fifo.replay").string()};
          },
          1, "fifo.replay: not a regular file"},
         {"ReplayOf300MB",
@@ -266,20 +269,19 @@ const std::vector<BadInput>& cases() {
          1, "Level-p1.tmx: it has no Walls layer"},
         {"MazeAllWalls",
          [](const fs::path& w) {
-             return game(assetsWith(w, {{"Levels/Level-p1.tmx", mazeWithWalls([](auto) {
-                                             return std::string("6");
-                                         })}}),
+             return game(assetsWith(w, {{"Levels/Level-p1.tmx",
+                                         mazeWithWalls([](auto) { return std::string("6"); })}}),
                          {"--scene", "Game", "--frames", "3"});
          },
          1, "Level-p1.tmx: the car start (0, -22) is not free"},
         {"MazeAllOpen",
          [](const fs::path& w) {
              int cells = 0;  // the first keeps its wall, so the layer still uses its tile set
-             return game(assetsWith(w, {{"Levels/Level-p1.tmx",
-                                         mazeWithWalls([&](const std::string& v) {
-                                             return cells++ == 0 ? v : std::string("0");
-                                         })}}),
-                         {"--scene", "Game", "--frames", "3"});
+             return game(
+                 assetsWith(w, {{"Levels/Level-p1.tmx", mazeWithWalls([&](const std::string& v) {
+                                     return cells++ == 0 ? v : std::string("0");
+                                 })}}),
+                 {"--scene", "Game", "--frames", "3"});
          },
          1, "Level-p1.tmx: it is open outside the driving window"},
         {"MazeWithoutGroundLayer",
@@ -324,13 +326,22 @@ const std::vector<BadInput>& cases() {
              return std::vector<std::string>{"--headless", "--frames", "2", "--screenshot",
                                              (w / "shot.png").string()};
          },
-         1, "shot.png (File too large)", false, 16 << 10, {"shot.png", "shot.png.part"}},
+         1,
+         "shot.png (File too large)",
+         false,
+         16 << 10,
+         {"shot.png", "shot.png.part"}},
         {"RecordingOnAFullDisk",
          [](const fs::path& w) {
-             return std::vector<std::string>{"--headless", "--autoplay", "--frames", "3000",
-                                             "--record", (w / "run.replay").string()};
+             return std::vector<std::string>{"--headless", "--autoplay",
+                                             "--frames",   "3000",
+                                             "--record",   (w / "run.replay").string()};
          },
-         1, "cannot write", false, 8 << 10, {"run.replay", "run.replay.part"}},
+         1,
+         "cannot write",
+         false,
+         8 << 10,
+         {"run.replay", "run.replay.part"}},
         {"SceneWithoutItsName",
          [](const fs::path&) {
              return std::vector<std::string>{"--headless", "--scene", "--frames", "30"};
@@ -341,7 +352,11 @@ const std::vector<BadInput>& cases() {
              return std::vector<std::string>{"--headless", "--frames", "2", "--screenshot",
                                              (w / "x.bmp").string()};
          },
-         2, "its name must end in .png", false, 0, {"x.bmp"}},
+         2,
+         "its name must end in .png",
+         false,
+         0,
+         {"x.bmp"}},
         {"ReplayWithALogicRate",
          [](const fs::path& w) {
              return std::vector<std::string>{"--headless", "--replay", goodReplay(w),

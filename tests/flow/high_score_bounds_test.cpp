@@ -14,11 +14,10 @@ TEST(HighScore, OutsideWhatTheGameCanShowCountsAsAbsent) {
         int stored;
         int shown;
     };
-    for (const Case c : {Case{-5, Settings::kDefaultHighScore},
-                         Case{2147483647, Settings::kDefaultHighScore},
-                         Case{Settings::kMaxHighScore + 1, Settings::kDefaultHighScore},
-                         Case{Settings::kMaxHighScore, Settings::kMaxHighScore},
-                         Case{12345, 12345}}) {
+    for (const Case c :
+         {Case{-5, Settings::kDefaultHighScore}, Case{2147483647, Settings::kDefaultHighScore},
+          Case{Settings::kMaxHighScore + 1, Settings::kDefaultHighScore},
+          Case{Settings::kMaxHighScore, Settings::kMaxHighScore}, Case{12345, 12345}}) {
         GameHarness g(1);
         ASSERT_TRUE(g.prefs().setInt(Settings::kHighScoreKey, c.stored));
         g.frames(2);
