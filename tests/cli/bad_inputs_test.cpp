@@ -389,9 +389,13 @@ TEST_P(BadInputs, ExitWithOneLineAndBoundedMemory) {
         if (!c.line.empty() && line.find(c.line) != std::string::npos) ++mentions;
         if (line.rfind("flagrunner: ", 0) == 0) ++programLines;
     }
-    if (!c.line.empty()) EXPECT_GE(mentions, 1) << "stderr:\n" << readAll(work / "stderr.txt");
+    if (!c.line.empty()) {
+        EXPECT_GE(mentions, 1) << "stderr:\n" << readAll(work / "stderr.txt");
+    }
     EXPECT_LE(programLines, 1) << "one line from the program, not two";
-    if (c.sizeCase) EXPECT_LT(r.peakKb, kMemoryBoundKb) << "peak " << r.peakKb << " kB";
+    if (c.sizeCase) {
+        EXPECT_LT(r.peakKb, kMemoryBoundKb) << "peak " << r.peakKb << " kB";
+    }
     for (const std::string& f : c.leftNoFile) EXPECT_FALSE(fs::exists(work / f)) << f;
     fs::remove_all(work);
 }

@@ -67,13 +67,14 @@ expect_one_line("missing assets" "${lastErr}")
 run(0 "" --headless --frames 2 --scene Demo --logic-rate 30)
 
 # The red cars decide at debug level: hidden by default, shown by --log debug and by -v. Round 1's
-# cars are released 2.5 s after the start, so 400 frames see them decide.
-run(0 "" --headless --no-draw --frames 400 --scene Game)
+# cars are released 2.5 s after the start; the round is laid out from the clock, so give them 30 s
+# to come to a turn whatever the layout.
+run(0 "" --headless --no-draw --frames 1800 --scene Game)
 if(lastErr MATCHES "selectDirection:")
   message(FATAL_ERROR "debug lines shown at the default level:\n${lastErr}")
 endif()
 foreach(verbose "--log=debug" "-v")
-  run(0 "selectDirection:" --headless --no-draw --frames 400 --scene Game ${verbose})
+  run(0 "selectDirection:" --headless --no-draw --frames 1800 --scene Game ${verbose})
   foreach(line "laststep:" "Rotate ")
     string(FIND "${lastErr}" "${line}" at)
     if(at EQUAL -1)
