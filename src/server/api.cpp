@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -123,7 +124,8 @@ void Api::install(httplib::Server& server) {
         if (!outcome && c_.store.cancelIfQueued(id))
             return refuse(res, 503, "the server is too busy to verify replays; try again later");
         if (!outcome)
-            outcome = c_.pool.await(id, std::chrono::seconds(3 * c_.options.limits.cpuSeconds));
+            outcome = c_.pool.await(id, std::chrono::milliseconds(static_cast<std::int64_t>(
+                                            3000 * std::max(1.0, c_.options.limits.cpuSeconds))));
         if (!outcome) return refuse(res, 500, "the verification did not finish");
         switch (outcome->state) {
             case Outcome::State::Accepted:

@@ -36,7 +36,7 @@ std::string serverUsage() {
            "  --submit-rate N       submissions per minute per client address (default: 10)\n"
            "  --read-rate N         reads per minute per client address (default: 600)\n"
            "  --max-frames N        the longest replay verified (default: 216000, an hour)\n"
-           "  --cpu-seconds N       CPU time one verification may take (default: 30)\n"
+           "  --cpu-seconds S       CPU seconds one verification may take (default: 30)\n"
            "  --help                show this help and exit\n";
 }
 
@@ -65,13 +65,15 @@ ServerCommandLine parseServerCommandLine(int argc, const char* const* argv,
         } else if (arg == "--workers") {
             if (!parseNumber(value, o.workers) || o.workers < 1 || o.workers > 256)
                 return fail("option --workers needs a number from 1 to 256");
-        } else if (arg == "--max-frames" || arg == "--cpu-seconds") {
+        } else if (arg == "--max-frames") {
             if (!parseNumber(value, number) || number < 1 || number > 100'000'000)
                 return fail("option " + arg + " needs a whole number of at least 1");
-            if (arg == "--max-frames")
-                o.limits.maxFrames = number;
-            else
-                o.limits.cpuSeconds = static_cast<int>(number);
+            o.limits.maxFrames = number;
+        } else if (arg == "--cpu-seconds") {
+            double seconds = 0;
+            if (!parseRate(value, seconds) || seconds < 0.01 || seconds > 100'000'000)
+                return fail("option --cpu-seconds needs a number of seconds from 0.01");
+            o.limits.cpuSeconds = seconds;
         } else if (arg == "--submit-rate" || arg == "--read-rate") {
             double rate = 0;
             if (!parseRate(value, rate)) return fail("option " + arg + " needs a positive rate");

@@ -5,11 +5,13 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -123,8 +125,10 @@ Verdict Verifier::verify(const std::string& replayBytes) const {
         return failed("cannot start the verifier " + program_);
     }
 
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::seconds(limits_.cpuSeconds * kWallSecondsPerCpuSecond);
+    const auto deadline =
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(limits_.cpuSeconds * kWallSecondsPerCpuSecond));
     std::string line;
     const bool finished = readResult(pipeFds[0], deadline, line);
     close(pipeFds[0]);
@@ -132,9 +136,9 @@ Verdict Verifier::verify(const std::string& replayBytes) const {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    const bool overTime =
-        !finished ||
-        (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL));
+    const bool overTime = !finished || (WIFSIGNALED(status) && (WTERMSIG(status) == SIGPROF ||
+                                                                WTERMSIG(status) == SIGXCPU ||
+                                                                WTERMSIG(status) == SIGKILL));
     Verdict v;
     if (overTime) {
         v.kind = Verdict::Kind::Refused;
@@ -158,8 +162,14 @@ Verdict Verifier::verify(const std::string& replayBytes) const {
     return v;
 }
 
-int runVerifyChild(const CheckRequest& request, int cpuSeconds, int fd) {
-    const rlimit cpu{static_cast<rlim_t>(cpuSeconds), static_cast<rlim_t>(cpuSeconds) + 1};
+int runVerifyChild(const CheckRequest& request, double cpuSeconds, int fd) {
+    // The profiling timer counts this process's CPU time to the microsecond and ends it with
+    // SIGPROF; the whole-second CPU limit behind it is the backstop should the timer be reset.
+    const auto whole = static_cast<time_t>(cpuSeconds);
+    const itimerval budget{{0, 0}, {whole, static_cast<suseconds_t>((cpuSeconds - whole) * 1e6)}};
+    setitimer(ITIMER_PROF, &budget, nullptr);
+    const auto backstop = static_cast<rlim_t>(std::ceil(cpuSeconds)) + 1;
+    const rlimit cpu{backstop, backstop + 1};
     setrlimit(RLIMIT_CPU, &cpu);
     const std::string line = resultLine(checkReplay(request));
     const bool written = write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());

@@ -11,7 +11,7 @@ namespace flagrunner::server {
 
 struct VerifyLimits {
     long maxFrames = 60L * 60 * 60;  // an hour of play at 60 frames a second
-    int cpuSeconds = 30;
+    double cpuSeconds = 30;          // may be a fraction of a second
 };
 
 struct Verdict {
@@ -35,6 +35,6 @@ class Verifier {
 };
 
 // The child's side: caps its CPU time, checks the replay and writes the result line to `fd`.
-int runVerifyChild(const CheckRequest& request, int cpuSeconds, int fd);
+int runVerifyChild(const CheckRequest& request, double cpuSeconds, int fd);
 
 }  // namespace flagrunner::server

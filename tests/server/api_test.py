@@ -142,7 +142,7 @@ class Suite:
 
     def bounds(self, games):
         tight = self.server("bounded", extra=["--max-frames", "1000"])
-        slow = self.server("cpu-capped", extra=["--cpu-seconds", "1"])
+        slow = self.server("cpu-capped", extra=["--cpu-seconds", "0.2"])
         folder = self.ws.folder("bounded-files")
 
         def verification_stays_within_its_caps():
@@ -155,9 +155,9 @@ class Suite:
             status, body = tight.submit(open(path, "rb").read())
             assert status == 422 and "game over" in body["error"], (status, body)
             assert tight.get("/api/scores")[1] == [], "nothing listed"
-            # Twenty minutes of the autopilot's play take more than a second to verify. Now and
-            # then the autopilot loses its last car before that: such a run is refused for the
-            # game over inside it, and another is recorded.
+            # Twenty minutes of the autopilot's play take well over a fifth of a second to verify,
+            # however fast the machine. Now and then the autopilot loses its last car early: such
+            # a run is refused for the game over inside it, and another is recorded.
             path = os.path.join(folder, "long.replay")
             for _ in range(4):
                 subprocess.run([self.game, "--headless", "--no-draw", "--autoplay", "--frames",
