@@ -4,41 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/input/input.h"
 #include "engine/ui/image.h"
 #include "scenes/game_harness.h"
+#include "scenes/input_driver.h"
 
 using namespace flagrunner;
 using flagrunner::testing::GameHarness;
+using flagrunner::testing::InputDriver;
 
 namespace {
 
 struct Desk {
     GameHarness g{1};
-    engine::Input& input = g.world().setService<engine::Input>(std::make_shared<engine::Input>());
-    void frame() {
-        input.beginFrame();
-        g.frames(1);
-    }
-    void seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60); ++i) frame();
-    }
-    void key(engine::Key k) {
-        input.beginFrame();
-        input.setKey(k, true);
-        g.frames(1);
-        input.beginFrame();
-        input.setKey(k, false);
-        g.frames(1);
-    }
-    void touch(engine::Vec2 at) {
-        input.beginFrame();
-        input.addPointer({1, engine::PointerPhase::Down, at});
-        g.frames(1);
-        input.beginFrame();
-        input.addPointer({1, engine::PointerPhase::Up, at});
-        g.frames(1);
-    }
+    InputDriver drive{g};
+    void frame() { drive.frame(); }
+    void seconds(float s) { drive.seconds(s); }
+    void key(engine::Key k) { drive.key(k); }
+    void touch(engine::Vec2 at) { drive.touch(at); }
     float alpha(const char* name) { return g.find(name)->getComponent<engine::Image>()->color.a; }
 };
 

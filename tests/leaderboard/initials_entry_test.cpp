@@ -5,21 +5,22 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "leaderboard/local_scores.h"
 #include "scenes/game_harness.h"
+#include "scenes/input_driver.h"
 #include "shell/start_control.h"
 
 using namespace flagrunner;
 using flagrunner::testing::GameHarness;
+using flagrunner::testing::InputDriver;
 
 namespace {
 
 struct GameOver {
     GameHarness g{1};
-    engine::Input& input = g.world().setService<engine::Input>(std::make_shared<engine::Input>());
+    InputDriver drive{g};
 
     // Ends the game with `score` and waits for the title.
     void endWith(int score) {
@@ -30,22 +31,8 @@ struct GameOver {
         EXPECT_TRUE(g.until([&] { return g.world().activeScene() == "Start"; }, 60 * 30));
         g.frames(2);
     }
-    void press(engine::Key k) {
-        input.beginFrame();
-        input.setKey(k, true);
-        g.frames(1);
-        input.beginFrame();
-        input.setKey(k, false);
-        g.frames(1);
-    }
-    void pad(engine::PadButton b) {
-        input.beginFrame();
-        input.setPadButton(b, true);
-        g.frames(1);
-        input.beginFrame();
-        input.setPadButton(b, false);
-        g.frames(1);
-    }
+    void press(engine::Key k) { drive.key(k); }
+    void pad(engine::PadButton b) { drive.pad(b); }
     bool asking() { return InitialsEntry::isOpen(g.world()); }
     std::string row(int n) {
         engine::GameObject* o = g.find("TopScoresRow" + std::to_string(n));

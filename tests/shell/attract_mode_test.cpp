@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/input/input.h"
 #include "engine/ui/text.h"
 #include "scenes/game_harness.h"
+#include "scenes/input_driver.h"
 #include "shell/demo_session.h"
 
 using namespace flagrunner;
 using flagrunner::testing::GameHarness;
+using flagrunner::testing::InputDriver;
 
 namespace {
 
@@ -18,28 +19,16 @@ constexpr int kRecord = 150;  // a stored high score any demo beats
 
 struct Title {
     GameHarness g{1};
-    engine::Input& input = g.world().setService<engine::Input>(std::make_shared<engine::Input>());
+    InputDriver drive{g};
 
     Title() {
         g.prefs().setInt("HighScores", kRecord);
         g.world().loadScene("Start");
         frame();
     }
-    void frame() {
-        input.beginFrame();
-        g.frames(1);
-    }
-    void seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60); ++i) frame();
-    }
-    void key(engine::Key k) {
-        input.beginFrame();
-        input.setKey(k, true);
-        g.frames(1);
-        input.beginFrame();
-        input.setKey(k, false);
-        g.frames(1);
-    }
+    void frame() { drive.frame(); }
+    void seconds(float s) { drive.seconds(s); }
+    void key(engine::Key k) { drive.key(k); }
     bool demo() { return g.find(DemoSession::kObjectName) != nullptr; }
     std::string titleHighScore() {
         engine::GameObject* o = g.find("HighScore");
