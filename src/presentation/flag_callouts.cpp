@@ -10,8 +10,8 @@ namespace flagrunner {
 void FlagCallouts::update() {
     const Settings* s = Settings::control.get();
     if (!s) return;
-    const bool hasLucky = world().findWithTag(kLuckyFlag.tag) != nullptr;
-    const bool hasSpecial = world().findWithTag(kSpecialFlag.tag) != nullptr;
+    const bool hasLucky = luckyFlag_.get(world()) != nullptr;
+    const bool hasSpecial = specialFlag_.get(world()) != nullptr;
     // A flag that vanishes within a round was taken; the clean-up between rounds comes with a
     // new round number.
     if (s->Round == round_) {

@@ -21,8 +21,9 @@ void map::update() {
 }
 
 void map::setTarget() {
-    engine::GameObject* found = world().find(targetName);
-    target = found ? found->ref() : engine::Ref<engine::GameObject>{};
+    find_.setKey(targetName);
+    engine::GameObject* found = find_.get(world());
+    if (target.get() != found) target = found ? found->ref() : engine::Ref<engine::GameObject>{};
     const Settings* settings = Settings::control.get();
     assert(settings && "radar markers live in the play scene, beside its Settings");
     if (settings->isGameStart && !found) gameObject().setActive(false);

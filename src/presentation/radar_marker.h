@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/find_cache.h"
 
 namespace flagrunner {
 
@@ -18,6 +19,7 @@ class map : public engine::Component {
 
   private:
     engine::Ref<engine::GameObject> target;
+    engine::FindCache find_;
 };
 
 }  // namespace flagrunner

@@ -11,8 +11,6 @@ namespace flagrunner {
 
 namespace {
 constexpr int kStarsOrder = 17;  // over everything else in the maze
-const std::array<std::string, StunStars::kCars> kRedCarNames = {"RedCar1", "RedCar2", "RedCar3",
-                                                                "RedCar4", "RedCar5"};
 }  // namespace
 
 void StunStars::start() {
@@ -30,8 +28,8 @@ void StunStars::update() {
         frames.empty() ? nullptr
                        : frames[static_cast<std::size_t>(age_ * kFramesPerSecond) % frames.size()];
     std::size_t used = 0;
-    for (const std::string& name : kRedCarNames) {
-        engine::GameObject* car = world().find(name);
+    for (engine::FindCache& find : cars_) {
+        engine::GameObject* car = find.get(world());
         const RedCar* red = car ? car->getComponent<RedCar>() : nullptr;
         if (!red || !red->isFaint || used == stars_.size()) continue;
         engine::SpriteRenderer* star = stars_[used++];

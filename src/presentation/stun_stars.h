@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/find_cache.h"
 
 namespace engine {
 class GameObject;
@@ -28,6 +29,9 @@ class StunStars : public engine::Component {
 
   private:
     std::array<engine::SpriteRenderer*, kCars> stars_{};
+    std::array<engine::FindCache, kCars> cars_{
+        engine::FindCache{"RedCar1"}, engine::FindCache{"RedCar2"}, engine::FindCache{"RedCar3"},
+        engine::FindCache{"RedCar4"}, engine::FindCache{"RedCar5"}};
     float age_ = 0;
 };
 

@@ -30,7 +30,8 @@ class InputDriver {
     }
     void touch(engine::Vec2 at) {
         press([&](bool down) {
-            input_.addPointer({1, down ? engine::PointerPhase::Down : engine::PointerPhase::Up, at});
+            input_.addPointer(
+                {1, down ? engine::PointerPhase::Down : engine::PointerPhase::Up, at});
         });
     }
 

@@ -185,6 +185,7 @@ void World::startRoutine(GameObject& owner, Routine routine) {
 GameObject& World::createObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
+    hierarchyChanged();  // a new object may be what a find answers
     if (parent) o.setParent(parent, false);
     return o;
 }
