@@ -39,7 +39,13 @@ class Cells {
 };
 
 std::string at(int i, int j) {
-    return "(" + std::to_string(i - kCellOriginX) + ", " + std::to_string(j - kCellOriginY) + ")";
+    // Built up in place: GCC 12 at -O3 reports a false -Wrestrict for "(" + std::string.
+    std::string out(1, '(');
+    out += std::to_string(i - kCellOriginX);
+    out += ", ";
+    out += std::to_string(j - kCellOriginY);
+    out += ')';
+    return out;
 }
 
 bool inWindow(int i, int j) {
