@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "flow/settings.h"
 #include "platform/joystick_control.h"
+#include "shell/demo_session.h"
 #include "shell/interstitial.h"
 #include "shell/start_control.h"
 
@@ -41,6 +42,7 @@ std::uint16_t readControls(engine::World& world) {
     if (const StartControl* start = titleStart(world); start && start->isLoading())
         state |= kTitleLoading;
     if (interstitialShowing(world)) state |= kAdShowing;
+    if (world.find(DemoSession::kObjectName)) state |= kDemoPlaying;
     return state;
 }
 

@@ -2,7 +2,8 @@
 // ControlState: everything the player can change in one moment of a game, packed in 16 bits:
 // the five press flags, whether the settings menu is open, whether the title has started
 // loading a game, whether the play scene is being left for the title this frame, whether
-// the full-screen ad is up, the control scheme, and where the joystick points. Read from
+// the full-screen ad is up, the control scheme, where the joystick points, and whether the
+// title's demo is playing (which only the run's summary reads). Read from
 // the scene when recording; written back through the same handlers the controls use when
 // replaying.
 
@@ -25,6 +26,7 @@ enum ControlBit : std::uint16_t {
     kLeavesGame = 1 << 7,    // the play scene is left for the title at the end of this frame
     kAdShowing = 1 << 8,     // the full-screen ad covers the game
     kPadScheme = 1 << 9,     // the four-button pad is the chosen scheme, not the joystick
+    kDemoPlaying = 1 << 13,  // the title's demo is playing: the game under way is not the player's
 };
 // Bits 10 to 12 hold where the on-screen joystick points (a StickDirection).
 inline constexpr int kStickShift = 10;

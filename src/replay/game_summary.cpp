@@ -16,12 +16,14 @@ GameWatch::GameWatch(const engine::World& world) {
     last_.high = Settings::storedHighScore(world.prefs()).value_or(0);
 }
 
-void GameWatch::observe(const engine::World& world) {
+void GameWatch::observe(const engine::World& world, bool demoPlaying) {
     const bool inGame = world.activeScene() == "Game";
     if (inGame_ && !inGame && last_.lives <= 0) gameOver_ = true;
     inGame_ = inGame;
     const Settings* s = Settings::control.get();
     if (!s) return;
+    if (!demoPlaying) playerSeen_ = true;
+    if (demoPlaying && playerSeen_) return;  // the demo after the player's game over
     last_.score = s->Scores;
     last_.high = s->HighScores;
     last_.round = s->Round;

@@ -20,12 +20,13 @@ struct GameSummary {
 
 std::string summaryLine(const GameSummary& s);
 
-// Keeps the last state seen of the game in progress (or of the last game, on the title).
+// Keeps the last state seen of the player's game in progress (or of the last game, on the
+// title). The title's demo counts only in a run that has seen no game of the player's.
 class GameWatch {
   public:
     // Starts from the stored high score (no game seen yet: round and lives 0).
     explicit GameWatch(const engine::World& world);
-    void observe(const engine::World& world);
+    void observe(const engine::World& world, bool demoPlaying);
     GameSummary summary(std::int64_t frames) const;
     // Whether a game has ended: the play scene was left with no lives remaining.
     bool gameOver() const { return gameOver_; }
@@ -34,6 +35,7 @@ class GameWatch {
     GameSummary last_;
     bool inGame_ = false;
     bool gameOver_ = false;
+    bool playerSeen_ = false;
 };
 
 }  // namespace flagrunner::replay

@@ -95,11 +95,16 @@ void RunSession::afterInput(engine::World& world) {
 void RunSession::atFrameEnd(engine::World& world) {
     if (FrameControls* frame = isRecording() ? recorder_->currentFrame() : nullptr)
         frame->atFrameEnd = readControls(world);
-    if (replay_ && frame_ < replay_->frames.size())
+    // Playing back, the demo's game is driven by the file like any other: the file says when the
+    // title's demo played.
+    bool demoPlaying = demo_.get(world) != nullptr;
+    if (replay_ && frame_ < replay_->frames.size()) {
         applyControls(world, replay_->frames[frame_].atFrameEnd);
+        demoPlaying = (replay_->frames[frame_].atFrameEnd & kDemoPlaying) != 0;
+    }
     ++frame_;
     previousFrameInGame_ = world.activeScene() == "Game";
-    watch_->observe(world);
+    watch_->observe(world, demoPlaying);
     if (soak_) soak_->observe(world);
     if (run_.oneGame && watch_->gameOver())
         if (engine::Input* input = world.service<engine::Input>()) input->requestQuit();
