@@ -53,8 +53,9 @@ RunEnd runThrough(const replay::RunOptions& runOptions, int playBackFrames = 0) 
 }
 
 TEST(RunSummary, TheTitlesDemoAfterTheGameOverIsNotTheRunsGame) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("flagrunner-demo-" + std::to_string(::getpid()) + ".replay");
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() /
+        ("flagrunner-demo-" + std::to_string(::getpid()) + ".replay");
     replay::RunOptions recording;
     recording.recordPath = file.string();
     const RunEnd played = runThrough(recording);
@@ -64,7 +65,8 @@ TEST(RunSummary, TheTitlesDemoAfterTheGameOverIsNotTheRunsGame) {
 
     replay::RunOptions playback;
     playback.replayPath = file.string();
-    const RunEnd replayed = runThrough(playback, played.frames);  // finish() checks the ending matches
+    // finish() also checks that the playback ends as the recording did.
+    const RunEnd replayed = runThrough(playback, played.frames);
     std::filesystem::remove(file);
     EXPECT_EQ(replayed.summary, played.summary);
 }
