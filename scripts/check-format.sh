@@ -13,7 +13,8 @@ if ! command -v clang-format >/dev/null; then
   $sudo apt-get install -y -q --no-install-recommends clang-format
 fi
 
-mapfile -t files < <(git ls-files '*.cpp' '*.h' '*.hpp')
+# Tracked files and new ones not yet added (a new file is checked before its first commit).
+mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h' '*.hpp')
 if [ "${1:-}" = "--fix" ]; then
   clang-format -i "${files[@]}"
   exit 0
