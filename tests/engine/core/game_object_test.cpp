@@ -198,8 +198,10 @@ TEST(Objects, ActivityFollowsParentsFlagsAndDestruction) {
     root.setActive(true);
     leaf.setParent(&mid);
     EXPECT_TRUE(leaf.activeInHierarchy());
+    // Outside a frame a destroyed object's memory goes at once: ask after it through a reference.
+    const Ref<GameObject> leafLeft = leaf.ref();
     world.destroy(&mid);
-    EXPECT_FALSE(leaf.activeInHierarchy());
+    EXPECT_FALSE(leafLeft) << "a child goes with its parent";
     EXPECT_TRUE(root.activeInHierarchy());
 }
 
