@@ -15,13 +15,7 @@ exe="$(realpath "$build/flagrunner")"
 need=()
 command -v Xvfb >/dev/null || need+=(xvfb)
 command -v xdotool >/dev/null || need+=(xdotool)
-if [ ${#need[@]} -ne 0 ]; then
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -q
-  $sudo apt-get install -y -q --no-install-recommends "${need[@]}"
-fi
+scripts/apt-install.sh "${need[@]+"${need[@]}"}"
 
 work="$(mktemp -d)"
 display=":$((90 + RANDOM % 100))"

@@ -18,13 +18,7 @@ need=()
 command -v desktop-file-validate >/dev/null || need+=(desktop-file-utils)
 command -v appstreamcli >/dev/null || need+=(appstream)
 command -v file >/dev/null || need+=(file)  # dpkg-shlibdeps, through cpack, needs it
-if [ ${#need[@]} -ne 0 ]; then
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -q
-  $sudo apt-get install -y -q --no-install-recommends "${need[@]}"
-fi
+scripts/apt-install.sh "${need[@]+"${need[@]}"}"
 
 jobs="${JOBS:-$(nproc)}"
 work="$(mktemp -d)"

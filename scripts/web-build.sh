@@ -14,15 +14,7 @@ prefix="$(scripts/web-deps.sh)"
 missing=()
 command -v oggenc >/dev/null || missing+=(vorbis-tools)
 command -v brotli >/dev/null || missing+=(brotli)
-if [ ${#missing[@]} -ne 0 ]; then
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then
-    if command -v sudo >/dev/null; then sudo="sudo"; else echo "web-build: need root or sudo" >&2; exit 1; fi
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -q
-  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+scripts/apt-install.sh "${missing[@]+"${missing[@]}"}"
 build_dir="${FLAGRUNNER_WEB_BUILD:-build/web}"
 export NODE_PATH=/usr/share/nodejs  # emcc's optimiser needs Debian's acorn
 
