@@ -3,6 +3,7 @@
 // moments of the frame (see World::runFrame for the order).
 
 #include <string>
+#include <type_traits>
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -49,13 +50,39 @@ class Component {
 
     bool enabled = true;
 
+    // The per-frame callbacks, as bits of a mask.
+    enum Callback : unsigned char {
+        kInputUpdate = 1,
+        kUpdate = 2,
+        kFixedUpdate = 4,
+        kLateUpdate = 8,
+        kAllCallbacks = 15
+    };
+
   private:
     friend class GameObject;
     friend class World;
     GameObject* object_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
+    unsigned char callbacks_ = kAllCallbacks;  // those the world calls
 };
+
+// The per-frame callbacks class T (or a base of it below Component) declares itself: the world
+// leaves the others out of its passes, as most components have one or two.
+template <class T>
+constexpr unsigned char declaredCallbacks() {
+    using Inherited = void (Component::*)();
+    unsigned bits = 0;
+    if constexpr (!std::is_same_v<decltype(&T::inputUpdate), Inherited>)
+        bits |= Component::kInputUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::update), Inherited>) bits |= Component::kUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), Inherited>)
+        bits |= Component::kFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::lateUpdate), Inherited>)
+        bits |= Component::kLateUpdate;
+    return static_cast<unsigned char>(bits);
+}
 
 // A weak handle to a component of type T, empty once its object is destroyed.
 template <class T>

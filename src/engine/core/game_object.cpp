@@ -19,17 +19,17 @@ Vec2 rotate(Vec2 v, float degrees) {
 }  // namespace
 
 GameObject::GameObject(World& world, std::string name_)
-    : name(std::move(name_)), world_(&world), life_(std::make_shared<LifeToken>()) {}
+    : name(std::move(name_)),
+      world_(&world),
+      hierarchyVersion_(&world.hierarchyVersion_),
+      life_(std::make_shared<LifeToken>()) {}
 
 GameObject::~GameObject() {
     life_->alive = false;
 }
 
-bool GameObject::activeInHierarchy() const {
-    // Asked for every component in every phase: the walk up is redone only after some object's
-    // activity, parent or life changed.
-    const std::uint64_t version = world_->hierarchyVersion();
-    if (activeCheckedAt_ == version) return activeInHierarchy_;
+bool GameObject::workOutActiveInHierarchy() const {
+    const std::uint64_t version = *hierarchyVersion_;
     bool active = true;
     for (const GameObject* o = this; o && active; o = o->parent_)
         active = o->active_ && o->life_->alive;

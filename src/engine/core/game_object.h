@@ -32,7 +32,12 @@ class GameObject {
     // Own active flag; the object takes part in the frame only if it and all its parents are
     // active.
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const {
+        // Asked for every component in every phase: the walk up is redone only after some
+        // object's activity, parent or life changed.
+        if (activeCheckedAt_ == *hierarchyVersion_) return activeInHierarchy_;
+        return workOutActiveInHierarchy();
+    }
     void setActive(bool active);
 
     bool destroyed() const { return !life_->alive; }
@@ -63,6 +68,7 @@ class GameObject {
     T& addComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& c = *owned;
+        c.callbacks_ = declaredCallbacks<T>();
         attach(std::move(owned));
         return c;
     }
@@ -104,10 +110,12 @@ class GameObject {
   private:
     friend class World;
     void attach(std::unique_ptr<Component> c);
+    bool workOutActiveInHierarchy() const;
     void transformChanged();
     void markDestroyed();
 
     World* world_;
+    const std::uint64_t* hierarchyVersion_;  // the world's, read on every activity question
     std::shared_ptr<LifeToken> life_;
     bool active_ = true;
     // activeInHierarchy as last worked out, and the world's hierarchy version it holds for.

@@ -23,6 +23,11 @@ World::~World() {
     routines_.clear();
     for (auto& o : objects_) o->markDestroyed();
     components_.clear();
+    unstarted_.clear();
+    inputUpdaters_.clear();
+    updaters_.clear();
+    fixedUpdaters_.clear();
+    lateUpdaters_.clear();
     bodies_.clear();
     objects_.clear();
     services_.clear();
@@ -51,12 +56,12 @@ void World::runFrame(float dt) {
     ++time_.frameCount;
 
     if (inputPhase) inputPhase(*this);
-    runStarted(&Component::inputUpdate);
+    runStarted(inputUpdaters_, &Component::inputUpdate);
     runPhysicsSteps();
     runStarts();
-    runStarted(&Component::update);
+    runStarted(updaters_, &Component::update);
     runRoutines();
-    runStarted(&Component::lateUpdate);
+    runStarted(lateUpdaters_, &Component::lateUpdate);
     if (drawPhase) drawPhase(*this);
     runDelayedDestroys();
     advanceSceneLoads();
@@ -79,7 +84,7 @@ void World::runPhysicsSteps() {
 
 void World::physicsStep() {
     time_.inFixedStep = true;
-    runStarted(&Component::fixedUpdate);
+    runStarted(fixedUpdaters_, &Component::fixedUpdate);
     for (Rigidbody* body : bodies_)
         if (!body->gameObject().destroyed()) body->applyPendingMove();
     physics_.updateContacts(
@@ -104,22 +109,26 @@ void World::deliverContact(void* ownerA, physics::ColliderId, void* ownerB, phys
 }
 
 void World::runStarts() {
-    const std::size_t count = components_.size();
+    // By index and up to the count at the start: components created meanwhile wait their turn.
+    const std::size_t count = unstarted_.size();
+    bool anyStarted = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+        Component* c = unstarted_[i];
+        if (!c->started_ && c->awoken_ && c->enabled && c->object_->activeInHierarchy()) {
             c->started_ = true;
+            anyStarted = true;
             c->start();
         }
     }
+    if (anyStarted) std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
 }
 
-void World::runStarted(void (Component::*callback)()) {
+void World::runStarted(const std::vector<Component*>& list, void (Component::*callback)()) {
     // By index and up to the count at the start: components created meanwhile wait their turn.
-    const std::size_t count = components_.size();
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) (c->*callback)();
+        Component* c = list[i];
+        if (c->started_ && c->enabled && c->object_->activeInHierarchy()) (c->*callback)();
     }
 }
 
@@ -192,6 +201,11 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
 
 void World::registerComponent(Component* c) {
     components_.push_back(c);
+    unstarted_.push_back(c);
+    if (c->callbacks_ & Component::kInputUpdate) inputUpdaters_.push_back(c);
+    if (c->callbacks_ & Component::kUpdate) updaters_.push_back(c);
+    if (c->callbacks_ & Component::kFixedUpdate) fixedUpdaters_.push_back(c);
+    if (c->callbacks_ & Component::kLateUpdate) lateUpdaters_.push_back(c);
     if (auto* body = dynamic_cast<Rigidbody*>(c)) bodies_.push_back(body);
     if (awakeDepth_ > 0) {
         pendingAwake_.push_back(c);
@@ -280,7 +294,10 @@ void World::removeDestroyed() {
         }
     }
     std::erase_if(routines_, [](const RoutineEntry& e) { return !e.handle; });
-    std::erase_if(components_, [](Component* c) { return c->object_->destroyed(); });
+    const auto gone = [](const Component* c) { return c->object_->destroyed(); };
+    for (auto* list :
+         {&components_, &unstarted_, &inputUpdaters_, &updaters_, &fixedUpdaters_, &lateUpdaters_})
+        std::erase_if(*list, gone);
     std::erase_if(pendingAwake_, [](Component* c) { return c->object_->destroyed(); });
     std::erase_if(bodies_, [](Rigidbody* b) { return b->gameObject().destroyed(); });
     for (auto& o : objects_) {

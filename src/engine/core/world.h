@@ -157,8 +157,8 @@ class World {
     void runPhysicsSteps();
     void physicsStep();
     void runStarts();
-    // Calls `callback` on every started, active component, in creation order.
-    void runStarted(void (Component::*callback)());
+    // Calls `callback` on every started, active component of `list`, in creation order.
+    void runStarted(const std::vector<Component*>& list, void (Component::*callback)());
     void runRoutines();
     void runDelayedDestroys();
     void removeDestroyed();
@@ -183,6 +183,13 @@ class World {
     std::uint64_t hierarchyVersion_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // In creation order, as components_: those not started yet, and those that declare each
+    // per-frame callback (most declare one or two of the four).
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> inputUpdaters_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Component*> pendingAwake_;
     std::vector<Rigidbody*> bodies_;
     int awakeDepth_ = 0;

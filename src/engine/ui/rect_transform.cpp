@@ -72,11 +72,18 @@ RectF RectTransform::parentRect() const {
 }
 
 Vec2 RectTransform::size() const {
-    UiLayout l = layout();
-    return {l.rect.w, l.rect.h};
+    RectF r = rect();
+    return {r.w, r.h};
 }
 
 RectF RectTransform::rect() const {
+    // Anchors at one point make the size sizeDelta whatever the parent is: no walk up the tree
+    // (radar markers ask for their parent's rectangle every frame). The sum is the one
+    // layoutWithin works out, as the anchors' span is then exactly zero.
+    if (anchorMin == anchorMax && !gameObject().getComponent<Canvas>()) {
+        const Vec2 size = Vec2{0, 0} + sizeDelta;
+        return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    }
     return layout().rect;
 }
 

@@ -111,6 +111,45 @@ TEST_F(FrameTest, InactiveObjectsAndDisabledComponentsAreSkipped) {
     EXPECT_EQ(trace.at(1), "c.start");
 }
 
+// Each pass calls only the components that declare its callback, here or in a base of theirs,
+// in creation order; destroyed ones leave every pass.
+TEST_F(FrameTest, EachPassCallsTheComponentsThatDeclareItInCreationOrder) {
+    struct OnlyUpdate : Component {
+        std::string id;
+        explicit OnlyUpdate(std::string i) : id(std::move(i)) {}
+        void update() override { trace.push_back(id + ".update"); }
+    };
+    struct AlsoLate : OnlyUpdate {  // update comes from its base
+        using OnlyUpdate::OnlyUpdate;
+        void lateUpdate() override { trace.push_back(id + ".late"); }
+    };
+    struct OnlyFixed : Component {
+        void fixedUpdate() override { trace.push_back("f.fixed"); }
+        void inputUpdate() override { trace.push_back("f.input"); }
+    };
+    struct Nothing : Component {};
+    World w{WorldSettings{kFrame, 8}};
+    w.createObject("a").addComponent<AlsoLate>("a");
+    w.createObject("n").addComponent<Nothing>();
+    GameObject& f = w.createObject("f");
+    f.addComponent<OnlyFixed>();
+    GameObject& b = w.createObject("b");
+    b.addComponent<OnlyUpdate>("b");
+    w.createObject("c").addComponent<AlsoLate>("c");
+    w.runFrame(kFrame);
+    trace.clear();
+    w.runFrame(kFrame);
+    EXPECT_EQ(trace, (std::vector<std::string>{"f.input", "f.fixed", "a.update", "b.update",
+                                               "c.update", "a.late", "c.late"}));
+    w.destroy(&b);
+    w.destroy(&f);
+    trace.clear();
+    w.runFrame(kFrame);
+    w.runFrame(kFrame);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.update", "c.update", "a.late", "c.late",
+                                               "a.update", "c.update", "a.late", "c.late"}));
+}
+
 TEST_F(FrameTest, ChildrenFollowTheirParentsTransform) {
     GameObject& root = world.createObject("root");
     GameObject& child = world.createObject("child", &root);

@@ -1,6 +1,8 @@
 // Rect transform layout: anchors, pivot, anchored position, size, scale and nesting.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "ui_fixture.h"
@@ -136,6 +138,34 @@ TEST_F(UiLayout, LocalPositionIsThePivotInTheParentsSpace) {
     EXPECT_EQ(marker.localPosition(), (Vec2{24, -16}));
     EXPECT_EQ(marker.anchoredPosition, (Vec2{224, 134}));
     EXPECT_EQ(marker.worldPivot(), (Vec2{960 + 24, 540 - 16}));
+}
+
+// rect() skips the walk up the tree where the parent cannot change the size; it must still
+// answer exactly what the full layout does, bit for bit, as every child is placed from it.
+TEST_F(UiLayout, RectMatchesTheFullLayoutExactly) {
+    RectTransform& stretched = make();
+    stretched.setAnchors({0.1f, 0.3f}, {0.7f, 0.9f});
+    stretched.sizeDelta = {-13.3f, 7.7f};
+    stretched.setPivot({0.3f, 0.6f});
+    stretched.localScale = {1.7f, 0.4f};
+    RectTransform& point = make(&stretched.gameObject());
+    point.setAnchors({0.25f, 0.75f});
+    point.setPivot({0.37f, 0.81f});
+    point.sizeDelta = {33.3f, -0.0f};
+    RectTransform& inner = make(&point.gameObject());
+    inner.setAnchors({0, 0.2f}, {1, 0.9f});
+    inner.sizeDelta = {-1.1f, 2.9f};
+    for (RectTransform* rt : {root->getComponent<RectTransform>(), &stretched, &point, &inner}) {
+        const RectF fast = rt->rect(), full = rt->layout().rect;
+        EXPECT_EQ(fast.x, full.x);
+        EXPECT_EQ(fast.y, full.y);
+        EXPECT_EQ(fast.w, full.w);
+        EXPECT_EQ(fast.h, full.h);
+        EXPECT_EQ(std::signbit(fast.w), std::signbit(full.w));
+    }
+    const Vec2 before = inner.localPosition();
+    inner.setLocalPosition(before);
+    EXPECT_EQ(inner.localPosition(), before);
 }
 
 TEST_F(UiLayout, WideningTheCanvasMovesEdgeAnchoredWidgets) {
