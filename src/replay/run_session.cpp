@@ -8,6 +8,7 @@
 #include "flow/settings.h"
 #include "replay/build_id.h"
 #include "replay/control_state.h"
+#include "replay/game_tape.h"
 #include "replay/soak_report.h"
 #include "shell/attract_mode.h"
 
@@ -60,6 +61,8 @@ void RunSession::attach(engine::World& world) {
             return readings.empty() ? 0 : readings.back();
         });
     }
+    // Each game is taped for the world leaderboard; a replay being played back is not a game.
+    if (!replay_) GameTape::attach(world, options_.logicRate, options_.physicsRate);
     watch_ = std::make_unique<GameWatch>(world);
     if (run_.soakReport) soak_ = std::make_unique<SoakReport>();
     // The title's demo would play its own game over the one being replayed (autoplay turns it

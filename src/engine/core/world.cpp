@@ -421,6 +421,10 @@ void World::switchScene(const std::string& name) {
     anyDestroyed_ = true;
     removeDestroyed();
     activeScene_ = name;
+    // A scene starts with no physics time owed, so that it plays the same however long the
+    // frames before it ran.
+    accumulator_ = 0;
+    if (onSceneSwitch) onSceneSwitch(*this, name);
     AwakeBatch batch(*this);
     if (scenes_[name].build) scenes_[name].build(*this);
 }

@@ -105,6 +105,9 @@ class World {
     // Starts an asynchronous load; nullptr for an unknown scene.
     std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name);
     const std::string& activeScene() const { return activeScene_; }
+    // Called as a scene is switched to: the old scene's objects are gone, the new one's not yet
+    // built.
+    std::function<void(World&, const std::string&)> onSceneSwitch;
 
     // --- Routines ----------------------------------------------------------------------------
     void startRoutine(GameObject& owner, Routine routine);

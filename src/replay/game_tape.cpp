@@ -1,0 +1,99 @@
+#include "replay/game_tape.h"
+
+#include "engine/core/prefs.h"
+#include "engine/core/world.h"
+#include "flow/settings.h"
+#include "replay/build_id.h"
+#include "replay/control_state.h"
+
+namespace flagrunner::replay {
+
+namespace {
+constexpr const char* kPlayScene = "Game";
+constexpr std::size_t kFramesKept = 60 * 60 * 15;  // room for a quarter of an hour, kept
+}  // namespace
+
+GameTape::GameTape(double logicRate, double physicsRate) {
+    tape_.build = buildIdentity();
+    tape_.logicRate = logicRate;
+    tape_.physicsRate = physicsRate;
+    tape_.frameSeconds = 1.0 / logicRate;
+    tape_.scene = kPlayScene;
+    tape_.frames.reserve(kFramesKept);
+}
+
+GameTape::~GameTape() = default;
+
+GameTape& GameTape::attach(engine::World& world, double logicRate, double physicsRate) {
+    GameTape& tape = world.setService(std::make_shared<GameTape>(logicRate, physicsRate));
+    auto switched = world.onSceneSwitch;
+    world.onSceneSwitch = [&tape, switched](engine::World& w, const std::string& scene) {
+        if (switched) switched(w, scene);
+        tape.sceneSwitched(w, scene);
+    };
+    auto read = world.clock().onRead;
+    world.clock().onRead = [&tape, read](std::int64_t t) {
+        if (read) read(t);
+        if (tape.recording_) tape.tape_.clockReadings.push_back(t);
+    };
+    auto input = world.inputPhase;
+    world.inputPhase = [&tape, input](engine::World& w) {
+        if (input) input(w);
+        tape.afterInput(w);
+    };
+    auto draw = world.drawPhase;
+    world.drawPhase = [&tape, draw](engine::World& w) {
+        if (draw) draw(w);
+        tape.atFrameEnd(w);
+    };
+    return tape;
+}
+
+GameTape* GameTape::of(engine::World& world) {
+    return world.service<GameTape>();
+}
+
+std::optional<TapedGame> GameTape::takeFinished() {
+    std::optional<TapedGame> out = std::move(finished_);
+    finished_.reset();
+    return out;
+}
+
+void GameTape::sceneSwitched(engine::World& world, const std::string& scene) {
+    if (scene != kPlayScene || recording_) return;
+    finished_.reset();
+    tape_.frames.clear();
+    tape_.clockReadings.clear();
+    tape_.storedHighScore.reset();
+    if (const engine::Prefs* prefs = world.prefs())
+        tape_.storedHighScore = prefs->getInt(Settings::kHighScoreKey);
+    watch_ = std::make_unique<GameWatch>(world);
+    previousFrameInGame_ = true;
+    recording_ = true;
+}
+
+void GameTape::afterInput(engine::World& world) {
+    if (!recording_) return;
+    const bool inGame = world.activeScene() == kPlayScene;
+    // As the replay recorder does: leaving the play scene shows a frame late.
+    if (!tape_.frames.empty() && previousFrameInGame_ && !inGame)
+        tape_.frames.back().atFrameEnd |= kLeavesGame;
+    tape_.frames.push_back({readControls(world), 0});
+}
+
+void GameTape::atFrameEnd(engine::World& world) {
+    if (!recording_ || tape_.frames.empty()) return;
+    tape_.frames.back().atFrameEnd = readControls(world);
+    previousFrameInGame_ = world.activeScene() == kPlayScene;
+    watch_->observe(world, (tape_.frames.back().atFrameEnd & kDemoPlaying) != 0);
+    if (!watch_->gameOver()) {
+        // Left for the title without a game over (the menu's way out): nothing to keep.
+        if (!previousFrameInGame_) recording_ = false;
+        return;
+    }
+    tape_.ending = watch_->summary(static_cast<std::int64_t>(tape_.frames.size()));
+    finished_ = TapedGame{encodeReplay(tape_), tape_.ending};
+    recording_ = false;
+}
+
+}  // namespace flagrunner::replay
