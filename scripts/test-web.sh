@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser test: installs Chromium and Node (Debian packages) and puppeteer-core (npm, from the
 # committed lock file), builds the web version (scripts/web-build.sh, with its cached library
-# prefix) and drives it in headless Chromium: every tests/web/*.test.js, one file at a time.
+# prefix) and the desktop game and leaderboard server (build/release), and drives the browser
+# version in headless Chromium: every tests/web/*.test.js, one file at a time.
 #   scripts/test-web.sh            screenshots go to build/web/screenshots
 #   scripts/test-web.sh --docs     and are copied to docs/ (web-title, web-play, phone-portrait,
 #                                  phone-landscape)
@@ -24,6 +25,12 @@ if [ ! -f tests/web/node_modules/puppeteer-core/package.json ] \
 fi
 
 scripts/web-build.sh
+# The leaderboard's test runs the desktop game (to record games) and its server, from the same
+# sources as the browser build: a replay names the build that recorded it.
+scripts/install-deps.sh
+[ -f build/release/build.ninja ] || cmake --preset release
+cmake --build --preset release --target flagrunner flagrunner-server -j"${JOBS:-$(nproc)}"
+export FLAGRUNNER_RELEASE_BUILD="$PWD/build/release"
 # Absolute: the test runs from tests/web.
 build_dir="$(realpath -m "${FLAGRUNNER_WEB_BUILD:-build/web}")"
 export FLAGRUNNER_WEB_SITE="$build_dir/site"

@@ -3,7 +3,8 @@
 # game with the `web` preset. The site lands in build/web/site (or $FLAGRUNNER_WEB_BUILD/site):
 # index.html, the game's script, WebAssembly and packed assets (sounds as Ogg Vorbis) with content
 # hashes in their names, the manifest, icons and service worker, each with brotli and gzip copies.
-# Needs oggenc (Debian's vorbis-tools) and brotli, installed here when missing.
+# Needs oggenc (Debian's vorbis-tools), brotli and nlohmann-json's header, installed here when
+# missing (here rather than in web-deps.sh, whose every change rebuilds the library prefix).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +15,7 @@ prefix="$(scripts/web-deps.sh)"
 missing=()
 command -v oggenc >/dev/null || missing+=(vorbis-tools)
 command -v brotli >/dev/null || missing+=(brotli)
+[ -f /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)  # header-only
 scripts/apt-install.sh "${missing[@]+"${missing[@]}"}"
 build_dir="${FLAGRUNNER_WEB_BUILD:-build/web}"
 export NODE_PATH=/usr/share/nodejs  # emcc's optimiser needs Debian's acorn

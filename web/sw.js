@@ -7,6 +7,7 @@
 const CACHE_NAME = @CACHE_NAME@;
 const CACHED_FILES = @CACHED_FILES@;
 const HASHED = /\.[0-9a-f]{12}\.[a-z]+$/;
+const CACHED_PATHS = new Set(CACHED_FILES.map((file) => new URL(file, self.location).pathname));
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
@@ -28,13 +29,20 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
+// The site's own folder: the game's page, whatever arguments it is opened with.
+const SITE_PATH = new URL('./', self.location).pathname;
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin) return;
+  // Everything else (the scores API, the server's leaderboard page) goes to the network, and
+  // nothing from there is kept.
+  const navigation = request.mode === 'navigate' && url.pathname === SITE_PATH;
+  if (!navigation && !CACHED_PATHS.has(url.pathname)) return;
   event.respondWith((async () => {
     const cache = await caches.open(CACHE_NAME);
     // A page opened with arguments ("?scene=Demo") is still index.html.
-    const navigation = request.mode === 'navigate';
     const hit = (await cache.match(request, { ignoreSearch: navigation })) ||
                 (navigation && (await cache.match('./')));
     return hit || fetch(request);

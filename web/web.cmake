@@ -25,6 +25,20 @@ endforeach()
 # clang 14 marks deprecated.
 target_compile_options(flagrunner_lib PUBLIC -Wno-deprecated-experimental-coroutine)
 
+# nlohmann-json is header-only (Debian's nlohmann-json3-dev). /usr/include itself must stay off
+# emscripten's include path, as its C library headers are the desktop's: a folder of our own
+# holds a link to the one folder needed.
+find_path(FLAGRUNNER_NLOHMANN_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH
+  NO_CMAKE_FIND_ROOT_PATH)
+if(NOT FLAGRUNNER_NLOHMANN_INCLUDE)
+  message(FATAL_ERROR "nlohmann/json.hpp not found: install Debian's nlohmann-json3-dev "
+                      "(scripts/web-deps.sh does)")
+endif()
+set(FLAGRUNNER_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${FLAGRUNNER_WEB_INCLUDE})
+file(CREATE_LINK ${FLAGRUNNER_NLOHMANN_INCLUDE}/nlohmann ${FLAGRUNNER_WEB_INCLUDE}/nlohmann SYMBOLIC)
+target_include_directories(flagrunner_lib SYSTEM PUBLIC ${FLAGRUNNER_WEB_INCLUDE})
+
 set(FLAGRUNNER_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(FLAGRUNNER_LINK_DIR ${CMAKE_BINARY_DIR}/web-link)
 set(FLAGRUNNER_WEB_DIR ${CMAKE_SOURCE_DIR}/web)
@@ -39,6 +53,9 @@ target_link_options(flagrunner PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web
+  # The leaderboard's requests (leaderboard/fetch_transport.cpp); they keep nothing in IndexedDB.
+  -sFETCH=1
+  -sFETCH_SUPPORT_INDEXEDDB=0
   # Kept from the optimiser: SDL's audio calls them from JavaScript. A file, as CMake and Ninja
   # mangle the '$' in the names.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${FLAGRUNNER_WEB_DIR}/library_funcs.json
@@ -46,6 +63,7 @@ target_link_options(flagrunner PRIVATE
   -sEXPORTED_RUNTIME_METHODS=ccall
   -lidbfs.js
   --pre-js=${FLAGRUNNER_WEB_DIR}/storage.js
+  --pre-js=${FLAGRUNNER_WEB_DIR}/watch.js
   --preload-file=${CMAKE_BINARY_DIR}/web-assets@/assets)
 
 # emcc's JavaScript optimiser needs Debian's acorn, found through NODE_PATH, at link time.
@@ -108,7 +126,8 @@ add_dependencies(flagrunner flagrunner_web_assets)
 
 # Re-link when the page's scripts or the packed assets change.
 set_property(TARGET flagrunner APPEND PROPERTY LINK_DEPENDS
-  ${FLAGRUNNER_WEB_DIR}/storage.js ${FLAGRUNNER_WEB_DIR}/library_funcs.json ${FLAGRUNNER_STAGED_ASSETS})
+  ${FLAGRUNNER_WEB_DIR}/storage.js ${FLAGRUNNER_WEB_DIR}/watch.js
+  ${FLAGRUNNER_WEB_DIR}/library_funcs.json ${FLAGRUNNER_STAGED_ASSETS})
 
 # The site: rebuilt whenever the game relinks or a page file changes. The home-screen icons are
 # drawn by tools/gen_icons.py into web/icons.

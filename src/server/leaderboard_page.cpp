@@ -10,6 +10,7 @@ const char* leaderboardPage() {
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>Flag Runner - world leaderboard</title>
+<link rel="icon" type="image/png" sizes="192x192" href="icon-192.png">
 <style>
   body { margin: 0; background: #0b0d1f; color: #fff; font: 18px/1.4 system-ui, sans-serif; }
   main { max-width: 40rem; margin: 0 auto; padding: 1rem; }
@@ -22,6 +23,11 @@ const char* leaderboardPage() {
   th, td { padding: 0.5rem 0.25rem; text-align: left; border-bottom: 1px solid #223; }
   td.score { text-align: right; font-variant-numeric: tabular-nums; }
   a { color: #73e6ff; display: inline-block; min-height: 48px; line-height: 48px; }
+  td.replay { white-space: nowrap; }
+  td.replay a { min-width: 48px; padding: 0 0.4rem; text-align: center; }
+  a.watch { color: #ffeb04; font-weight: bold; }
+  /* A phone held upright has no room for both links side by side. */
+  @media (max-width: 30rem) { td.replay a { display: block; } }
   p.note { color: #aab; font-size: 0.9rem; }
   a.play { color: #ffeb04; }
 </style>
@@ -41,8 +47,9 @@ const char* leaderboardPage() {
   <tbody id="rows"></tbody>
 </table>
 <p class="note" id="status"></p>
-<p class="note">Every score here was played again by the server from its replay. Download one and
-watch it with <code>flagrunner --replay FILE</code>. <a class="play" href="./">Play the game</a></p>
+<p class="note">Every score here was played again by the server from its replay. Watch one here,
+or download it and watch it with <code>flagrunner --replay FILE</code>.
+<a class="play" href="./">Play the game</a></p>
 </main>
 <script>
 const rows = document.getElementById("rows");
@@ -66,11 +73,16 @@ async function show(period) {
       const tr = document.createElement("tr");
       tr.append(cell(String(i + 1)), cell(s.initials), cell(String(s.round)),
                 cell(String(s.score), "score"));
+      const watch = document.createElement("a");
+      watch.href = "./?watch=" + encodeURIComponent(s.id);
+      watch.textContent = "watch";
+      watch.className = "watch";
       const link = document.createElement("a");
       link.href = "api/scores/" + encodeURIComponent(s.id) + "/replay";
       link.textContent = "download";
       const td = document.createElement("td");
-      td.append(link);
+      td.className = "replay";
+      td.append(watch, link);
       tr.append(td);
       rows.append(tr);
     });

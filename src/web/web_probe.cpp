@@ -233,7 +233,7 @@ EMSCRIPTEN_KEEPALIVE const char* flagrunner_probe() {
 }
 
 // Where the named widget is drawn, in page pixels (CSS pixels, origin top-left):
-// {"x", "y", "w", "h", "active"}, or null when there is no such widget.
+// {"x", "y", "w", "h", "active"} and "text" for a text, or null when there is no such widget.
 EMSCRIPTEN_KEEPALIVE const char* flagrunner_probe_widget(const char* name) {
     Json j;
     engine::World* world = runningWorld();
@@ -249,6 +249,7 @@ EMSCRIPTEN_KEEPALIVE const char* flagrunner_probe_widget(const char* name) {
     j.key("x").value(static_cast<double>(r.x)).key("y").value(static_cast<double>(r.y));
     j.key("w").value(static_cast<double>(r.w)).key("h").value(static_cast<double>(r.h));
     j.key("active").value(object->activeInHierarchy());
+    if (const auto* text = object->getComponent<engine::Text>()) j.key("text").value(text->text);
     j.close();
     return keep(j);
 }

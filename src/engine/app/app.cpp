@@ -407,6 +407,9 @@ void App::runRealTime() {
             if (app->stopping_) {
                 emscripten_cancel_main_loop();
                 browserApp_ = nullptr;
+                // The page shows what comes next (after a replay, say): the canvas stays still.
+                std::printf("flagrunner: stopped after %ld frames\n", app->framesRun_);
+                std::fflush(stdout);
             }
         },
         this, 0, 1);

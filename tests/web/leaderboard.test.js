@@ -1,0 +1,245 @@
+'use strict';
+// The world leaderboard from the browser: a real flagrunner-server on a loopback port, with a
+// SQLite data folder of its own, serves the browser build's site and the scores API, seeded with
+// games the desktop game recorded. A listed game is watched from the leaderboard page.
+//
+//   FLAGRUNNER_RELEASE_BUILD  the desktop build with flagrunner and flagrunner-server
+//                             (default: build/release)
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { spawn, execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const net = require('node:net');
+const os = require('node:os');
+const path = require('node:path');
+const readline = require('node:readline');
+const site = require('./site');
+
+const RELEASE = path.resolve(process.env.FLAGRUNNER_RELEASE_BUILD ||
+                             path.join(__dirname, '../../build/release'));
+const ASSETS = path.join(__dirname, '../../assets');
+const START_TIMEOUT_MS = 15000;
+const LINE_TIMEOUT_MS = 60000;
+// The game's clock in the page runs this many times as fast as the wall's: the pacer then runs
+// its most logic frames for every display frame, so that a game to its end takes seconds.
+const FAST_FORWARD = 5;
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'flagrunner-leaderboard-'));
+const shared = {};
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer().once('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+// flagrunner-server on `port` with its data in `data`; resolves once it listens.
+async function startServer(port, data) {
+  const log = fs.openSync(path.join(work, 'server.log'), 'a');
+  const child = spawn(path.join(RELEASE, 'flagrunner-server'),
+                      ['--port', String(port), '--data', data, '--site', site.SITE,
+                       '--assets', ASSETS, '--workers', '2'],
+                      { stdio: ['ignore', 'pipe', log] });
+  await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('flagrunner-server did not start')),
+                             START_TIMEOUT_MS);
+    readline.createInterface({ input: child.stdout }).on('line', (line) => {
+      if (!line.startsWith('flagrunner-server: listening')) return;
+      clearTimeout(timer);
+      resolve();
+    });
+    child.once('exit', (code) => reject(new Error(`flagrunner-server exited with ${code}`)));
+  });
+  return {
+    child,
+    stop: () => new Promise((resolve) => {
+      if (child.exitCode !== null) return resolve();
+      child.once('exit', resolve);
+      child.kill('SIGTERM');
+    }),
+  };
+}
+
+const api = (p, init) => fetch(`${shared.origin}${p}`, init);
+
+// A game the desktop game plays and records, submitted as a player would.
+async function submitRecorded(name, initials, args) {
+  const file = path.join(work, `${name}.frreplay`);
+  execFileSync(path.join(RELEASE, 'flagrunner'),
+               ['--headless', '--no-draw', '--one-game', '--record', file,
+                '--data', path.join(work, 'game-data'), ...args],
+               { stdio: ['ignore', 'ignore', 'inherit'] });
+  const answer = await api(`/api/scores?initials=${initials}`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/octet-stream' },
+    body: fs.readFileSync(file),
+  });
+  const body = await answer.json();
+  assert.equal(answer.status, 201, `${name}: ${JSON.stringify(body)}`);
+  return body;
+}
+
+before(async () => {
+  shared.port = await freePort();
+  shared.origin = `http://127.0.0.1:${shared.port}`;
+  shared.data = path.join(work, 'server-data');
+  fs.mkdirSync(shared.data);
+  shared.server = await startServer(shared.port, shared.data);
+  // The autopilot's game scores high; a game nobody steers is over in about a minute of play,
+  // short enough to be watched to its end.
+  shared.best = await submitRecorded('autopilot', 'ACE', ['--autoplay']);
+  shared.short = await submitRecorded('unsteered', 'ZZZ', ['--scene', 'Game']);
+  shared.chromium = await site.launchBrowser();
+});
+
+after(async () => {
+  if (shared.chromium) await shared.chromium.close();
+  if (shared.server) await shared.server.stop();
+  fs.rmSync(work, { recursive: true, force: true });
+});
+
+// A page in a context of its own (cache, storage, service worker), its console kept for
+// waitForLine; the game's clock runs fast when asked.
+async function newPage({ fastForward = false, expected } = {}) {
+  const context = await shared.chromium.browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(site.PORTRAIT_PHONE);
+  if (fastForward) {
+    await page.evaluateOnNewDocument((speed) => {
+      const now = performance.now.bind(performance);
+      performance.now = () => now() * speed;
+    }, FAST_FORWARD);
+  }
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  const problems = site.watchProblems(page, expected);
+  return { context, page, lines, problems };
+}
+
+async function waitForLine(lines, pattern, timeout = LINE_TIMEOUT_MS) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const line = lines.find((l) => pattern.test(l));
+    if (line) return line.match(pattern);
+    if (Date.now() > deadline) {
+      throw new Error(`timed out waiting for ${pattern}; last lines:\n${lines.slice(-15).join('\n')}`);
+    }
+    await site.pause(site.POLL_MS * 4);
+  }
+}
+
+async function waitForText(page, name, predicate, timeout = site.READY_TIMEOUT_MS) {
+  const deadline = Date.now() + timeout;
+  let last;
+  for (;;) {
+    last = await site.widget(page, name);
+    if (last && last.active && predicate(last.text || '')) return last.text;
+    if (Date.now() > deadline) throw new Error(`${name}: ${JSON.stringify(last)}`);
+    await site.pause(site.POLL_MS * 4);
+  }
+}
+
+// What the page shows over the canvas: its status line, the detail and the button.
+const notice = (page) => page.evaluate(() => ({
+  shown: !document.getElementById('loading').hidden,
+  title: document.getElementById('status').textContent,
+  detail: document.getElementById('failure-text').textContent,
+  button: document.getElementById('failure').hidden ? null
+                                                     : document.getElementById('retry').textContent,
+}));
+
+async function waitForNotice(page, title) {
+  await page.waitForFunction((t) => !document.getElementById('failure').hidden &&
+                                    document.getElementById('status').textContent === t,
+                             { timeout: site.READY_TIMEOUT_MS }, title);
+  return notice(page);
+}
+
+test('a listed game is watched from the leaderboard page to its end, then offers to play',
+     async () => {
+  const { context, page, problems } = await newPage({ fastForward: true });
+  // The game's page first, so that its service worker is in charge of what follows.
+  await page.goto(`${shared.origin}/`);
+  await site.waitForReady(page);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+
+  await page.goto(`${shared.origin}/leaderboard`);
+  await page.waitForSelector('#rows a.watch');
+  const links = await page.$$eval('#rows tr', (trs) => trs.map((tr) => {
+    const a = tr.querySelector('a.watch');
+    const r = a.getBoundingClientRect();
+    return { initials: tr.children[1].textContent, href: a.getAttribute('href'),
+             w: r.width, h: r.height };
+  }));
+  assert.deepEqual(links.map((l) => [l.initials, l.href]),
+                   [['ACE', `./?watch=${shared.best.id}`], ['ZZZ', `./?watch=${shared.short.id}`]]);
+  for (const l of links) assert.ok(l.w >= 48 && l.h >= 48, `a thumb-sized link: ${JSON.stringify(l)}`);
+  await site.screenshot(page, 'leaderboard-page.png');
+
+  await Promise.all([page.waitForNavigation(), page.click(`#rows tr:nth-child(2) a.watch`)]);
+  await site.waitForReady(page);
+  await site.waitFor(page, 'the game played back', (p) => p.scene === 'Game' && p.game && p.game.playing);
+  for (let i = 1; i <= 3; i++) {
+    await site.frames(page, 20);
+    await site.screenshot(page, `leaderboard-watch-${i}.png`);
+  }
+  const ended = await waitForNotice(page, 'The replay has ended.');
+  assert.equal(ended.detail, `ZZZ scored ${shared.short.score} in round ${shared.short.round}.`);
+  assert.equal(ended.button, 'PLAY');
+  await site.screenshot(page, 'leaderboard-watch-end.png');
+
+  await Promise.all([page.waitForNavigation(), page.click('#retry')]);
+  assert.equal(new URL(page.url()).search, '');
+  await site.waitForReady(page);
+  assert.equal((await site.probe(page)).scene, 'Start');
+
+  // Nothing the API answered was kept by the service worker.
+  const kept = await page.evaluate(async () => {
+    const urls = [];
+    for (const name of await caches.keys()) {
+      for (const r of await (await caches.open(name)).keys()) urls.push(r.url);
+    }
+    return urls;
+  });
+  assert.ok(kept.length > 0);
+  assert.deepEqual(kept.filter((u) => u.includes('/api/') || u.includes('leaderboard')), []);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a replay that cannot be fetched or read says so on the page', async (t) => {
+  const cases = [
+    { name: 'an address that names no game', watch: 'abc',
+      title: 'No such replay.', button: 'PLAY' },
+    { name: 'a game the server does not list', watch: '999999',
+      title: 'Could not fetch the replay.', detail: /./, button: 'RETRY', status: 404 },
+    { name: 'a damaged file', watch: () => String(shared.short.id), damage: true,
+      title: 'The replay could not be played.', detail: /replay/, button: 'PLAY' },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const { context, page, problems } = await newPage({
+        expected: (text) => c.status && text.includes(String(c.status)) });
+      if (c.damage) {
+        await page.setRequestInterception(true);
+        page.on('request', (r) => (/\/replay$/.test(r.url())
+          ? r.respond({ status: 200, contentType: 'application/octet-stream', body: 'not a replay' })
+          : r.continue()));
+      }
+      const watch = typeof c.watch === 'function' ? c.watch() : c.watch;
+      await page.goto(`${shared.origin}/?watch=${watch}`);
+      const shown = await waitForNotice(page, c.title);
+      if (c.detail) assert.match(shown.detail, c.detail);
+      assert.equal(shown.button, c.button);
+      const probe = await site.probe(page);
+      assert.ok(probe === null || !probe.running, `the game did not start: ${JSON.stringify(probe)}`);
+      assert.deepEqual(problems, []);
+      await context.close();
+    });
+  }
+});
