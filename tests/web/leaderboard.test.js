@@ -67,12 +67,14 @@ async function startServer(port, data) {
 
 const api = (p, init) => fetch(`${shared.origin}${p}`, init);
 
-// A game the desktop game plays and records, submitted as a player would.
-async function submitRecorded(name, initials, args) {
-  const file = path.join(work, `${name}.frreplay`);
+// A game the desktop game plays and records, submitted as a player would: the car left to
+// itself from the first round, over in about a minute of play (an autopilot's game may run past
+// the hour the server verifies at most), so that it can be watched to its end.
+async function submitRecorded(initials) {
+  const file = path.join(work, `${initials}.frreplay`);
   execFileSync(path.join(RELEASE, 'flagrunner'),
-               ['--headless', '--no-draw', '--one-game', '--record', file,
-                '--data', path.join(work, 'game-data'), ...args],
+               ['--headless', '--no-draw', '--scene', 'Game', '--one-game', '--record', file,
+                '--data', path.join(work, 'game-data')],
                { stdio: ['ignore', 'ignore', 'inherit'] });
   const answer = await api(`/api/scores?initials=${initials}`, {
     method: 'POST',
@@ -80,7 +82,7 @@ async function submitRecorded(name, initials, args) {
     body: fs.readFileSync(file),
   });
   const body = await answer.json();
-  assert.equal(answer.status, 201, `${name}: ${JSON.stringify(body)}`);
+  assert.equal(answer.status, 201, `${initials}: ${JSON.stringify(body)}`);
   return body;
 }
 
@@ -90,10 +92,10 @@ before(async () => {
   shared.data = path.join(work, 'server-data');
   fs.mkdirSync(shared.data);
   shared.server = await startServer(shared.port, shared.data);
-  // The autopilot's game scores high; a game nobody steers is over in about a minute of play,
-  // short enough to be watched to its end.
-  shared.best = await submitRecorded('autopilot', 'ACE', ['--autoplay']);
-  shared.short = await submitRecorded('unsteered', 'ZZZ', ['--scene', 'Game']);
+  for (const initials of ['ACE', 'ZZZ']) await submitRecorded(initials);
+  // As the server lists them, best first.
+  shared.listed = await (await api('/api/scores?period=all&limit=100')).json();
+  assert.equal(shared.listed.length, 2);
   shared.chromium = await site.launchBrowser();
 });
 
@@ -177,7 +179,7 @@ test('a listed game is watched from the leaderboard page to its end, then offers
              w: r.width, h: r.height };
   }));
   assert.deepEqual(links.map((l) => [l.initials, l.href]),
-                   [['ACE', `./?watch=${shared.best.id}`], ['ZZZ', `./?watch=${shared.short.id}`]]);
+                   shared.listed.map((s) => [s.initials, `./?watch=${s.id}`]));
   for (const l of links) assert.ok(l.w >= 48 && l.h >= 48, `a thumb-sized link: ${JSON.stringify(l)}`);
   await site.screenshot(page, 'leaderboard-page.png');
 
@@ -189,7 +191,8 @@ test('a listed game is watched from the leaderboard page to its end, then offers
     await site.screenshot(page, `leaderboard-watch-${i}.png`);
   }
   const ended = await waitForNotice(page, 'The replay has ended.');
-  assert.equal(ended.detail, `ZZZ scored ${shared.short.score} in round ${shared.short.round}.`);
+  const watched = shared.listed[1];
+  assert.equal(ended.detail, `${watched.initials} scored ${watched.score} in round ${watched.round}.`);
   assert.equal(ended.button, 'PLAY');
   await site.screenshot(page, 'leaderboard-watch-end.png');
 
@@ -218,7 +221,7 @@ test('a replay that cannot be fetched or read says so on the page', async (t) =>
       title: 'No such replay.', button: 'PLAY' },
     { name: 'a game the server does not list', watch: '999999',
       title: 'Could not fetch the replay.', detail: /./, button: 'RETRY', status: 404 },
-    { name: 'a damaged file', watch: () => String(shared.short.id), damage: true,
+    { name: 'a damaged file', watch: () => String(shared.listed[0].id), damage: true,
       title: 'The replay could not be played.', detail: /replay/, button: 'PLAY' },
   ];
   for (const c of cases) {
