@@ -1,7 +1,8 @@
 // A frame of play drawn by SDL's software renderer at 1920 x 1080: drawing scaled and tinted
-// pictures from prescaled copies gives the pixels of drawing them straight (to within SDL's blend
-// rounding, which differs between its tinted and untinted paths by up to 2 levels in 255), and
-// copies that stop being drawn are let go.
+// pictures from prescaled copies, and leaving out what the maze's opaque tiles paint over, gives
+// the pixels of drawing every quad straight (to within SDL's blend rounding, which differs between
+// its tinted and untinted paths by up to 2 levels in 255), and copies that stop being drawn are
+// let go.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -30,6 +31,8 @@ class SoftwareFrame : public ::testing::Test {
         SDL_FreeSurface(target);
     }
     std::vector<Uint8> draw(engine::World& world) {
+        // A colour the game never draws: any pixel the frame leaves out shows it.
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 255, 0, 255));
         renderer->drawFrame(world);
         SDL_RenderFlush(sdl);
         const auto* bytes = static_cast<const Uint8*>(target->pixels);

@@ -139,23 +139,78 @@ void Renderer::drawQuad(const DrawQuad& q, Vec2 centre, Vec2 size) {
     SDL_RenderGeometry(sdl_, nullptr, v, 4, indices, 6);
 }
 
+bool Renderer::drawsOpaque(const DrawQuad& q) {
+    // As drawQuad decides: these are drawn without blending, so nothing under them shows.
+    if (std::fmod(q.rotation, 360.0f) != 0) return false;
+    if (!q.texture) return byte(q.tint.a) == 255;
+    const GpuTexture* entry = gpuTexture(*q.texture);
+    const RectInt& s = q.source;
+    // A source reaching outside the picture is clipped, and its quad shrinks with it.
+    const bool inside = s.x >= 0 && s.y >= 0 && s.w > 0 && s.h > 0 &&
+                        s.x + s.w <= q.texture->width && s.y + s.h <= q.texture->height;
+    return entry && inside && entry->opaque && q.tint.a >= 1;
+}
+
+std::size_t Renderer::hiddenUnderOpaque(const Camera& camera, const Letterbox& box,
+                                        const SDL_Rect& clip) {
+    const std::vector<DrawQuad>& quads = scratch_.quads();
+    std::size_t first = 0;
+    while (first < quads.size() && !quads[first].texture) ++first;
+    const float pixelsPerUnit = camera.unitsToCanvas() * box.scale;
+    opaqueRects_.clear();
+    for (std::size_t i = first; i < quads.size(); ++i) {
+        const DrawQuad& q = quads[i];
+        if (!drawsOpaque(q)) continue;
+        const SDL_Rect r =
+            snapped(box.toOutput(camera.worldToCanvas(q.centre)), q.size * pixelsPerUnit);
+        opaqueRects_.push_back({r.x, r.y, r.w, r.h});
+    }
+    return cover_.covers({clip.x, clip.y, clip.w, clip.h}, opaqueRects_) ? first : kNothingHidden;
+}
+
 void Renderer::drawCamera(const Camera& camera, World& world, const Letterbox& box) {
     const SDL_Rect clip = wholePixels(box.rectToOutput(camera.viewport));
     if (clip.w <= 0 || clip.h <= 0) return;
     SDL_RenderSetClipRect(sdl_, &clip);
+    scratch_.clear();
+    RenderSet::of(world).collect(camera, world.service<Assets>(), scratch_);
+    // In software every pixel costs: when the opaque pictures (a maze of tiles) paint the whole
+    // view, the background and the fills under them are left out.
+    const std::size_t hidden =
+        prescaled_ && prescaling_ ? hiddenUnderOpaque(camera, box, clip) : kNothingHidden;
     const Color bg = camera.backgroundColor;
-    if (bg.a > 0) {
+    if (bg.a > 0 && hidden == kNothingHidden) {
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(sdl_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
         SDL_RenderFillRect(sdl_, &clip);
     }
-    scratch_.clear();
-    RenderSet::of(world).collect(camera, world.service<Assets>(), scratch_);
     const float pixelsPerUnit = camera.unitsToCanvas() * box.scale;
-    for (const DrawQuad& q : scratch_.quads()) {
+    const std::vector<DrawQuad>& quads = scratch_.quads();
+    for (std::size_t i = hidden == kNothingHidden ? 0 : hidden; i < quads.size(); ++i) {
+        const DrawQuad& q = quads[i];
         const Vec2 centre = box.toOutput(camera.worldToCanvas(q.centre));
         drawQuad(q, centre, q.size * pixelsPerUnit);
         ++worldQuads_;
+    }
+}
+
+void Renderer::clear(const Letterbox& box, World& world, int w, int h) {
+    SDL_SetRenderDrawColor(sdl_, kBarColour.r, kBarColour.g, kBarColour.b, kBarColour.a);
+    if (!prescaled_ || !prescaling_ || box.scale <= 0) {
+        SDL_RenderClear(sdl_);
+        return;
+    }
+    // In software, only what no camera paints whole (with its background or its pictures).
+    opaqueRects_.clear();
+    for (const Camera* camera : RenderSet::of(world).activeCameras()) {
+        if (camera->backgroundColor.a <= 0) continue;
+        const SDL_Rect clip = wholePixels(box.rectToOutput(camera->viewport));
+        opaqueRects_.push_back({clip.x, clip.y, clip.w, clip.h});
+    }
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    for (const RectInt& r : cover_.uncovered({0, 0, w, h}, opaqueRects_)) {
+        const SDL_Rect bare{r.x, r.y, r.w, r.h};
+        SDL_RenderFillRect(sdl_, &bare);
     }
 }
 
@@ -168,8 +223,7 @@ void Renderer::drawFrame(World& world) {
     const Letterbox box = Letterbox::fit(canvas, {float(w), float(h)});
 
     SDL_RenderSetClipRect(sdl_, nullptr);
-    SDL_SetRenderDrawColor(sdl_, kBarColour.r, kBarColour.g, kBarColour.b, kBarColour.a);
-    SDL_RenderClear(sdl_);
+    clear(box, world, w, h);
     if (box.scale > 0) {
         for (Camera* camera : RenderSet::of(world).activeCameras()) drawCamera(*camera, world, box);
 

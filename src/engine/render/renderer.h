@@ -16,7 +16,9 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/letterbox.h"
 #include "engine/render/prescaled_cache.h"
+#include "engine/render/rect_cover.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -46,14 +48,24 @@ class Renderer {
     int worldQuadsDrawn() const { return worldQuads_; }
     int canvasQuadsDrawn() const { return canvasQuads_; }
     std::size_t gpuTextureCount() const { return gpu_.size(); }
-    // Software renderers draw scaled or tinted pictures from prescaled copies (on by default);
-    // off draws every quad straight from its picture. The pixels are the same either way, to
-    // within SDL's blend rounding (its tinted and untinted paths differ by up to 2 in 255).
+    // Software renderers draw scaled or tinted pictures from prescaled copies and leave out what
+    // opaque quads will paint over (on by default); off draws every quad straight from its
+    // picture. The pixels are the same either way, to within SDL's blend rounding (its tinted and
+    // untinted paths differ by up to 2 in 255).
     void setPrescaling(bool on);
     std::size_t prescaledCopies() const { return prescaled_ ? prescaled_->entryCount() : 0; }
 
   private:
+    // Clears what the cameras will not paint whole.
+    void clear(const Letterbox& box, World& world, int w, int h);
     void drawCamera(const Camera& camera, World& world, const Letterbox& box);
+    // Whether a quad is drawn without blending, so that it hides whatever lies under it.
+    bool drawsOpaque(const DrawQuad& q);
+    // With the camera's quads collected: when the opaque ones from the first picture on cover the
+    // whole clip, the index of that picture (the background and the fills before it are hidden);
+    // else kNothingHidden.
+    std::size_t hiddenUnderOpaque(const Camera& camera, const Letterbox& box, const SDL_Rect& clip);
+    static constexpr std::size_t kNothingHidden = ~std::size_t{0};
     // Draws one quad given its centre and size in output pixels.
     void drawQuad(const DrawQuad& q, Vec2 centre, Vec2 size);
     struct GpuTexture {
@@ -67,6 +79,8 @@ class Renderer {
     std::unique_ptr<PrescaledCache> prescaled_;  // software renderers only
     bool prescaling_ = true;
     DrawList scratch_;
+    RectCover cover_;
+    std::vector<RectInt> opaqueRects_;
     int worldQuads_ = 0;
     int canvasQuads_ = 0;
 };

@@ -15,10 +15,13 @@
 
 #include "engine/assets/assets.h"
 #include "engine/assets/assets_fixtures.h"
+#include "engine/core/tilemap.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/map_background.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/tilemap_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -158,6 +161,45 @@ TEST_F(RendererTest, ViewportClipsTheWorldAndTheInterfaceDrawsOnTop) {
     EXPECT_EQ(at(kBar + 29, kHeight - 19), kGreen);
     EXPECT_EQ(at(kBar + 31, kHeight - 2), kGrey);
     EXPECT_EQ(at(1, kHeight - 2), kBlack) << "the interface stays inside the canvas too";
+}
+
+// Opaque tiles that paint the whole view hide the camera's background and the fills under them,
+// which are then left out; a gap in the tiles shows them again. Drawn over a colour the frame
+// never uses, the picture must equal drawing every quad.
+TEST_F(RendererTest, WhatOpaqueTilesHideIsLeftOutAndGapsStillShowIt) {
+    GameObject& mapObject = world.createObject("map");
+    auto& map = mapObject.addComponent<Tilemap>();
+    map.setSize({{-6, -4, 0}, {12, 8, 1}}, 4);  // the view is 9.6 x 5.4 units about the origin
+    for (int j = 0; j < 8; ++j)
+        for (int i = 0; i < 12; ++i) map.setTile(i, j, (i + j) % 4);
+    map.sheet = {"Tiles/tiny", 4, 4, 2};
+    mapObject.addComponent<TilemapRenderer>();
+    auto& under = mapObject.addComponent<MapBackground>();  // the left half of the view, red
+    under.area = {-6, -4, 6, 8};
+    under.color = {1, 0, 0, 1};
+    auto& car = world.createObject("car").addComponent<SpriteRenderer>();
+    car.sprite = &dot;  // drawn over the tiles, with a clear texel
+
+    auto picture = [&](bool leaveOut) {
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 255, 0, 255));
+        renderer->setPrescaling(leaveOut);
+        renderer->drawFrame(world);
+        SDL_RenderFlush(sdl);
+        const auto* bytes = static_cast<const Uint8*>(target->pixels);
+        return std::vector<Uint8>(bytes, bytes + target->pitch * target->h);
+    };
+    const Rgb kMagenta{255, 0, 255};
+    EXPECT_EQ(picture(true), picture(false));
+    EXPECT_EQ(at(1, 50), kBlack);
+    for (int x = kBar; x < kWidth - kBar; x += 7)
+        for (int y = 0; y < kHeight; y += 7) ASSERT_NE(at(x, y), kMagenta) << x << ", " << y;
+
+    // Cells (1, 3) and (10, 3), y -1..0: x -5..-4 over the red fill, 4..5 over the background.
+    map.setTile(1, 3, Tilemap::kNoTile);
+    map.setTile(10, 3, Tilemap::kNoTile);
+    EXPECT_EQ(picture(true), picture(false));
+    EXPECT_EQ(at(100 - 20 * 5 + 10, 54 + 10), kRed) << "the fill shows through the gap";
+    EXPECT_EQ(at(100 + 20 * 4 + 10, 54 + 10), kGrey) << "the background shows through the gap";
 }
 
 TEST_F(RendererTest, FrameSignatureChangesExactlyWhenThePictureWould) {
