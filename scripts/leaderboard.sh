@@ -3,8 +3,12 @@
 # port: http://127.0.0.1:${PORT:-8080}/ (HOST=0.0.0.0 to be reached from elsewhere). Scores are
 # kept in SQLite in ${FLAGRUNNER_SERVER_DATA:-build/server-data}, or in PostgreSQL when
 # FLAGRUNNER_DB_URL=postgresql://... is set (the environment keeps its password off the command
-# line). Run as root, the server itself runs as the unprivileged system user "flagrunner",
-# which needs to be able to read this checkout.
+# line).
+#
+# Run as root, the server itself runs as the unprivileged system user "flagrunner". That user may
+# not be able to read the checkout (one under /root, say), so the server, the assets and the site
+# are copied to ${FLAGRUNNER_SERVER_HOME:-/var/lib/flagrunner}/app, read-only to it, and the
+# scores are kept in .../data unless FLAGRUNNER_SERVER_DATA says otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,14 +17,33 @@ cmake --preset release
 cmake --build --preset release --target flagrunner flagrunner-server
 scripts/web-build.sh
 
+server_bin="$PWD/build/release/flagrunner-server"
+assets="$PWD/assets"
+site="$(realpath "${FLAGRUNNER_WEB_BUILD:-build/web}/site")"
 data="${FLAGRUNNER_SERVER_DATA:-build/server-data}"
+
+if [ "$(id -u)" -eq 0 ]; then
+  home="${FLAGRUNNER_SERVER_HOME:-/var/lib/flagrunner}"
+  data="${FLAGRUNNER_SERVER_DATA:-$home/data}"
+  id flagrunner >/dev/null 2>&1 ||
+    useradd --system --home-dir "$home" --no-create-home --shell /usr/sbin/nologin flagrunner
+  # A fresh copy each time, owned by root: the server can read it and change none of it.
+  app="$home/app"
+  rm -rf "$app"
+  mkdir -p "$app"
+  chmod 755 "$home" "$app"
+  cp "$server_bin" "$app/"
+  cp -rL "$assets" "$app/assets"
+  cp -r "$site" "$app/site"
+  chmod -R a+rX "$app"
+  server_bin="$app/flagrunner-server" assets="$app/assets" site="$app/site"
+fi
+
 mkdir -p "$data"
 data="$(realpath "$data")"
-server=(build/release/flagrunner-server --port "${PORT:-8080}" --host "${HOST:-127.0.0.1}"
-        --data "$data" --site "$(realpath "${FLAGRUNNER_WEB_BUILD:-build/web}/site")" --assets "$PWD/assets")
+server=("$server_bin" --port "${PORT:-8080}" --host "${HOST:-127.0.0.1}"
+        --data "$data" --site "$site" --assets "$assets")
 if [ "$(id -u)" -eq 0 ]; then
-  id flagrunner >/dev/null 2>&1 ||
-    useradd --system --no-create-home --shell /usr/sbin/nologin flagrunner
   chown -R flagrunner: "$data"
   exec runuser -u flagrunner -- "${server[@]}"
 fi
