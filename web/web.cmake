@@ -38,6 +38,9 @@ set(FLAGRUNNER_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
 file(MAKE_DIRECTORY ${FLAGRUNNER_WEB_INCLUDE})
 file(CREATE_LINK ${FLAGRUNNER_NLOHMANN_INCLUDE}/nlohmann ${FLAGRUNNER_WEB_INCLUDE}/nlohmann SYMBOLIC)
 target_include_directories(flagrunner_lib SYSTEM PUBLIC ${FLAGRUNNER_WEB_INCLUDE})
+# Exceptions are off here: a fault nlohmann would throw for stops the program instead, so the
+# shared code parses with parse(text, nullptr, false) and checks each type before reading it.
+target_compile_definitions(flagrunner_lib PUBLIC JSON_NOEXCEPTION)
 
 set(FLAGRUNNER_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(FLAGRUNNER_LINK_DIR ${CMAKE_BINARY_DIR}/web-link)
