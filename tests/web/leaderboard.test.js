@@ -190,8 +190,12 @@ test('a listed game is watched from the leaderboard page to its end, then offers
     await site.frames(page, 20);
     await site.screenshot(page, `leaderboard-watch-${i}.png`);
   }
-  const ended = await waitForNotice(page, 'The replay has ended.');
+  // Played back here, the game ends as the server played it.
   const watched = shared.listed[1];
+  const over = await site.waitFor(page, 'the game over', (p) => p.game && p.game.lives === 0,
+                                  LINE_TIMEOUT_MS);
+  assert.equal(over.game.score, watched.score);
+  const ended = await waitForNotice(page, 'The replay has ended.');
   assert.equal(ended.detail, `${watched.initials} scored ${watched.score} in round ${watched.round}.`);
   assert.equal(ended.button, 'PLAY');
   await site.screenshot(page, 'leaderboard-watch-end.png');
