@@ -3,6 +3,7 @@
 #include "autopilot/autopilot.h"
 #include "autopilot/scratch_prefs.h"
 #include "engine/core/world.h"
+#include "leaderboard/initials_entry.h"
 #include "shell/attract_mode.h"
 #include "shell/interstitial.h"
 #include "shell/start_control.h"
@@ -24,7 +25,8 @@ void AutoplayDirector::update() {
         titleSeconds_ = 0;
         return;
     }
-    if (start->isLoading()) return;
+    // Initials asked for (when its games count as the player's) are the player's to give.
+    if (start->isLoading() || InitialsEntry::isOpen(world())) return;
     titleSeconds_ += time().unscaledDeltaTime;
     if (titleSeconds_ < kTitlePause) return;
     titleSeconds_ = 0;

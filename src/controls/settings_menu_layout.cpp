@@ -47,6 +47,9 @@ void SettingsMenuLayout::layOut(const RectF& area) {
         return kPad + titleHeight + static_cast<float>(rowCount) * rowHeight + kPad;
     };
 
+    // Two columns split the list (settings first, then buttons) in its order: settings on the
+    // left, at most half the rows, and the rest on the right above the buttons.
+    const std::size_t leftRows = std::min(settings, (rows.size() + 1) / 2);
     bool twoColumns = false;
     float column = std::min(kMaxColumnWidth, roomW - 2 * kPad);
     float height = heightFor(rows.size());
@@ -60,7 +63,11 @@ void SettingsMenuLayout::layOut(const RectF& area) {
             twoColumns = true;
             column = half;
             rowHeight = kMenuRowHeight;
-            height = heightFor(std::max(settings, buttons));
+            height = heightFor(leftRows);
+            if (height > roomH) {
+                rowHeight = kCompactRowHeight;
+                height = heightFor(leftRows);
+            }
         }
     }
     column = std::max(column, 0.0f);
@@ -83,13 +90,16 @@ void SettingsMenuLayout::layOut(const RectF& area) {
               {kPad, height - kPad - titleHeight, width - 2 * kPad, titleHeight});
     const float firstTop = height - kPad - titleHeight;
     float left = firstTop, right = firstTop;
-    for (const Row& r : rows) {
-        const bool rightColumn = twoColumns && r.button;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        const bool rightColumn = twoColumns && i >= leftRows;
         float& y = rightColumn ? right : left;
         y -= rowHeight;
         const float x = kPad + (rightColumn ? column + kPad : 0);
+        // Closer rows keep their buttons as tall as the toggles beside them.
+        const float inset = rowHeight < kMenuRowHeight ? kButtonInset / 2 : kButtonInset;
         if (r.button)
-            place(r.row, {x, y + kButtonInset, column, rowHeight - 2 * kButtonInset});
+            place(r.row, {x, y + inset, column, rowHeight - 2 * inset});
         else
             place(r.row, {x, y, column, rowHeight});
     }

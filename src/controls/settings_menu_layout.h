@@ -2,7 +2,8 @@
 // SettingsMenuLayout: arranges the settings menu's rows, in the order of its list, inside the
 // space the screen leaves for it. A setting row is a label with its control on the right; a
 // button row is one wide button. Rows are one list, so a new row is one more entry. When one
-// column does not fit the height, the settings go left and the buttons right.
+// column does not fit the height, the settings go left and the buttons right (with the last
+// settings above them when there are more settings than buttons).
 
 #include <vector>
 

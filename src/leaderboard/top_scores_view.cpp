@@ -1,6 +1,7 @@
 #include "leaderboard/top_scores_view.h"
 
 #include "engine/ui/text.h"
+#include "leaderboard/online_scores.h"
 
 namespace flagrunner {
 
@@ -16,6 +17,24 @@ void TopScoresView::show(const std::string& title, const std::vector<ScoreEntry>
         if (rows[i])
             rows[i]->text =
                 rowText(static_cast<int>(i) + 1, i < entries.size() ? &entries[i] : nullptr);
+}
+
+void TopScoresView::showLocal(const std::vector<ScoreEntry>& entries) {
+    local_ = entries;
+    shownWorld_ = -1;
+    show(kLocalTitle, local_);
+}
+
+void TopScoresView::update() {
+    const OnlineScores* online = OnlineScores::control.get();
+    const bool world = online && online->enabled() && online->worldList();
+    const int version = world ? online->worldVersion() : -1;
+    if (version == shownWorld_) return;
+    shownWorld_ = version;
+    if (world)
+        show(kWorldTitle, online->worldList()->topTen());
+    else
+        show(kLocalTitle, local_);
 }
 
 }  // namespace flagrunner

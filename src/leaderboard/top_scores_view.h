@@ -1,5 +1,6 @@
 #pragma once
-// TopScoresView: the title screen's table of the ten best scores, in two columns of five.
+// TopScoresView: the title screen's table of the ten best scores, in two columns of five: the
+// world's when online scores are on and the server has answered, else the device's own.
 
 #include <string>
 #include <vector>
@@ -16,13 +17,24 @@ namespace flagrunner {
 class TopScoresView : public engine::Component {
   public:
     static constexpr int kRows = 10;
+    static constexpr const char* kLocalTitle = "TOP 10";
+    static constexpr const char* kWorldTitle = "WORLD TOP 10";
 
     engine::Text* heading = nullptr;
     std::vector<engine::Text*> rows;  // kRows of them
 
+    void update() override;
+    // The device's table, shown unless the world's is there to show.
+    void showLocal(const std::vector<ScoreEntry>& entries);
+    bool showingWorld() const { return shownWorld_ >= 0; }
+
     void show(const std::string& title, const std::vector<ScoreEntry>& entries);
     // One row's text: "1. ABC  12345", or "10. ---" when nobody holds the place.
     static std::string rowText(int place, const ScoreEntry* entry);
+
+  private:
+    std::vector<ScoreEntry> local_;
+    int shownWorld_ = -1;  // the world list's version on show; -1: the local table is
 };
 
 }  // namespace flagrunner

@@ -35,8 +35,32 @@ engine::CommandLineExtension runOptionsOnCommandLine(RunOptions& run) {
              options.drawEveryFrame = false;
              return std::string();
          }},
+        {"--server", "URL",
+         "the world leaderboard's server (else $FLAGRUNNER_SERVER),\ne.g. http://127.0.0.1:8080",
+         [&run](const std::string& url, engine::AppOptions&) -> std::string {
+             if (!url.starts_with("http://") && !url.starts_with("https://"))
+                 return "option --server wants an http:// or https:// address, not '" + url + "'";
+             run.server = url;
+             return {};
+         }},
+        {"--online-scores", "on|off", "send scores to the world leaderboard in this run",
+         [&run](const std::string& value, engine::AppOptions&) -> std::string {
+             if (value != "on" && value != "off")
+                 return "option --online-scores wants on or off, not '" + value + "'";
+             run.onlineScores = value == "on";
+             return {};
+         }},
+        {"--autoplay-submits", "",
+         "with --autoplay: its games ask for initials and go to the\nleaderboard as the "
+         "player's would",
+         [&run](const std::string&, engine::AppOptions&) {
+             run.autoplaySubmits = true;
+             return std::string();
+         }},
     };
     extension.check = [&run](const engine::AppOptions& options) -> std::string {
+        if (run.autoplaySubmits && !run.autoplay)
+            return "option --autoplay-submits goes with --autoplay";
         if (run.replayPath.empty()) return {};
         if (run.autoplay || !run.recordPath.empty())
             return "option --replay plays a recording back; it cannot go with --autoplay or "

@@ -2,6 +2,7 @@
 // The options the game adds to the engine's command line: playing itself, recording a replay,
 // playing one back, and the soak report.
 
+#include <optional>
 #include <string>
 
 #include "engine/app/command_line.h"
@@ -14,6 +15,9 @@ struct RunOptions {
     std::string recordPath;   // write a replay of this run here
     std::string replayPath;   // play back this replay
     bool soakReport = false;  // at the end, report rounds reached, time per round, peak memory
+    std::string server;       // the world leaderboard's address (else FLAGRUNNER_SERVER)
+    std::optional<bool> onlineScores;  // for this run, whatever the menu says
+    bool autoplaySubmits = false;      // autoplay's games go to the leaderboard as the player's
 };
 
 // The command line's entries for `options`, which must outlive the parse.

@@ -1,11 +1,14 @@
 #include "replay/run_session.h"
 
+#include <cstdlib>
+
 #include "autopilot/autoplay.h"
 #include "autopilot/scratch_prefs.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "flow/settings.h"
+#include "leaderboard/score_server.h"
 #include "replay/build_id.h"
 #include "replay/control_state.h"
 #include "replay/game_tape.h"
@@ -13,6 +16,33 @@
 #include "shell/attract_mode.h"
 
 namespace flagrunner::replay {
+
+namespace {
+
+// Where the world leaderboard is: the command line's address, else the environment's; the
+// browser's page talks to its own origin.
+std::shared_ptr<ScoreServer> scoreServer(const RunOptions& run, engine::World& world) {
+    auto server = std::make_shared<ScoreServer>();
+    server->onlineOverride = run.onlineScores;
+    server->autopilotSubmits = run.autoplaySubmits;
+#ifndef __EMSCRIPTEN__
+    server->baseUrl = run.server;
+    const char* env = std::getenv(ScoreServer::kEnvironment);
+    if (server->baseUrl.empty() && env && *env) {
+        const std::string url = env;
+        if (url.starts_with("http://") || url.starts_with("https://"))
+            server->baseUrl = url;
+        else
+            world.log().error(ScoreServer::kEnvironment,
+                              " is not an http:// or https:// address: ", url);
+    }
+#else
+    (void)world;
+#endif
+    return server;
+}
+
+}  // namespace
 
 RunSession::RunSession() = default;
 RunSession::~RunSession() = default;
@@ -62,7 +92,10 @@ void RunSession::attach(engine::World& world) {
         });
     }
     // Each game is taped for the world leaderboard; a replay being played back is not a game.
-    if (!replay_) GameTape::attach(world, options_.logicRate, options_.physicsRate);
+    if (!replay_) {
+        GameTape::attach(world, options_.logicRate, options_.physicsRate);
+        world.setService(scoreServer(run_, world));
+    }
     watch_ = std::make_unique<GameWatch>(world);
     if (run_.soakReport) soak_ = std::make_unique<SoakReport>();
     // The title's demo would play its own game over the one being replayed (autoplay turns it

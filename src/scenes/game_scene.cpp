@@ -7,6 +7,7 @@
 #include "controls/controls_fade.h"
 #include "controls/fullscreen_switch.h"
 #include "controls/keyboard_controls.h"
+#include "controls/online_scores_switch.h"
 #include "controls/settings_menu_layout.h"
 #include "controls/ui.h"
 #include "engine/assets/assets.h"
@@ -336,6 +337,9 @@ void buildMenu(engine::World& w, engine::GameObject* canvas, UI& input, Settings
     engine::Toggle& full = toggle(w, &settingRow("FullscreenRow", "FULLSCREEN"), "FullscreenToggle",
                                   nullptr, kControlAt);
     full.gameObject().addComponent<FullscreenSwitch>();
+    engine::Toggle& online = toggle(w, &settingRow("OnlineScoresRow", "ONLINE SCORES"),
+                                    "OnlineScoresToggle", nullptr, kControlAt);
+    online.gameObject().addComponent<OnlineScoresSwitch>();
 
     engine::Button& resume = buttonRow("ResumeButton", "RESUME");
     resume.onClick.add([&input] { input.closeSettingMenu(); });

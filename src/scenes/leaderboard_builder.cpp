@@ -8,7 +8,10 @@
 #include "leaderboard/initials_entry.h"
 #include "leaderboard/last_game.h"
 #include "leaderboard/local_scores.h"
+#include "leaderboard/online_scores.h"
+#include "leaderboard/score_server.h"
 #include "leaderboard/top_scores_view.h"
+#include "replay/game_tape.h"
 #include "scenes/ui_builder.h"
 
 namespace flagrunner {
@@ -23,8 +26,6 @@ constexpr float kRowFont = 40;
 constexpr float kLetterSpacing = 150;
 constexpr float kArrowSize = 96;  // thumb-sized on a phone
 
-const char* kLocalTitle = "TOP 10";
-
 TopScoresView& buildTable(engine::World& w, engine::GameObject* canvas) {
     // On a panel of its own: the title's maze moves behind it.
     engine::GameObject& table =
@@ -35,7 +36,7 @@ TopScoresView& buildTable(engine::World& w, engine::GameObject* canvas) {
     auto& view = table.addComponent<TopScoresView>();
     view.heading =
         &ui::text(w, "TopScoresTitle", &table, Place{{0.5f, 1}, {0.5f, 1}, {0, -14}, {600, 44}},
-                  kLocalTitle, kRowFont, ui::kCyan);
+                  TopScoresView::kLocalTitle, kRowFont, ui::kCyan);
     constexpr int kPerColumn = TopScoresView::kRows / 2;
     for (int i = 0; i < TopScoresView::kRows; ++i) {
         const float x = i < kPerColumn ? -kColumnX - 150 : kColumnX - 150;
@@ -47,8 +48,30 @@ TopScoresView& buildTable(engine::World& w, engine::GameObject* canvas) {
     return view;
 }
 
-void buildEntry(engine::World& w, engine::GameObject* canvas, const LastGame& game,
+// The finished game, as the title takes it over: its score, and where it goes.
+struct FinishedGame {
+    LastGame game;
+    bool local = false;  // enters the device's top ten
+    bool world = false;  // goes to the world leaderboard
+};
+
+// The tape of the game that ended, once the tape has seen the game over (a frame after the title
+// is built, long before three initials are in).
+void queueForTheWorld(engine::World& w, const std::string& initials, const LastGame& game) {
+    replay::GameTape* tapes = replay::GameTape::of(w);
+    std::optional<replay::TapedGame> tape = tapes ? tapes->takeFinished() : std::nullopt;
+    OnlineScores* online = OnlineScores::control.get();
+    if (!online) return;
+    if (!tape || tape->ending.score != game.score) {
+        w.log().error("online scores: no replay of the game that scored ", game.score);
+        return;
+    }
+    online->queue(initials, game.score, tape->replay);
+}
+
+void buildEntry(engine::World& w, engine::GameObject* canvas, const FinishedGame& finished,
                 TopScoresView& view) {
+    const LastGame& game = finished.game;
     engine::GameObject& panel =
         ui::panel(w, InitialsEntry::kObjectName, canvas,
                   Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {660, 620}}, ui::kPanel)
@@ -98,14 +121,30 @@ void buildEntry(engine::World& w, engine::GameObject* canvas, const LastGame& ga
         entry.take();
     });
     entry.move(0);  // shows the letters
-    entry.onDone = [&w, &view, game](const std::string& initials) {
+    entry.onDone = [&w, &view, finished](const std::string& initials) {
+        if (finished.world) queueForTheWorld(w, initials, finished.game);
         engine::Prefs* prefs = w.prefs();
-        if (!prefs) return;
+        if (!prefs || !finished.local) return;
         LocalScores table = LocalScores::load(*prefs);
-        table.insert({initials, game.score});
+        table.insert({initials, finished.game.score});
         if (!table.save(*prefs)) w.log().error("could not store the top ten in ", prefs->path());
-        view.show(kLocalTitle, table.entries());
+        view.showLocal(table.entries());
     };
+}
+
+// The game that just ended, if it is the player's and enters a table: the device's top ten, or
+// the world's top hundred when online scores are on (any score but zero while the world's list
+// is not known, offline).
+std::optional<FinishedGame> finishedGame(engine::World& w, const LocalScores& table) {
+    const std::optional<LastGame> game = takeLastGame(w);
+    const ScoreServer* server = w.service<ScoreServer>();
+    if (!game || !(game->playersOwn || (server && server->autopilotSubmits))) return std::nullopt;
+    const OnlineScores* online = OnlineScores::control.get();
+    const bool world = online && online->enabled() && game->score > 0 &&
+                       (!online->worldList() || online->worldList()->qualifies(game->score));
+    FinishedGame out{*game, table.qualifies(game->score), world};
+    if (!out.local && !out.world) return std::nullopt;
+    return out;
 }
 
 }  // namespace
@@ -113,10 +152,10 @@ void buildEntry(engine::World& w, engine::GameObject* canvas, const LastGame& ga
 void buildLeaderboard(engine::World& w, engine::GameObject* canvas) {
     TopScoresView& view = buildTable(w, canvas);
     const LocalScores table = w.prefs() ? LocalScores::load(*w.prefs()) : LocalScores{};
-    view.show(kLocalTitle, table.entries());
-    const std::optional<LastGame> game = takeLastGame(w);
-    if (game && game->playersOwn && table.qualifies(game->score))
-        buildEntry(w, canvas, *game, view);
+    view.showLocal(table.entries());
+    if (OnlineScores* online = OnlineScores::control.get()) online->refreshWorld();
+    if (const std::optional<FinishedGame> finished = finishedGame(w, table))
+        buildEntry(w, canvas, *finished, view);
 }
 
 }  // namespace flagrunner

@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "flow/settings.h"
+#include "leaderboard/online_scores.h"
 #include "platform/device.h"
 #include "scenes/leaderboard_builder.h"
 #include "scenes/moments_builder.h"
@@ -71,6 +72,7 @@ void buildStart(engine::World& w) {
     // The advertising controller wakes in the first scene and stays for the app's life; the copy
     // a later title scene brings removes itself.
     w.createObject("AdControl").addComponent<AdControl>();
+    w.createObject(OnlineScores::kObjectName).addComponent<OnlineScores>();  // likewise
 
     engine::Image& rock = ui::picture(
         w, "Rock", canvas, Place{{0.5f, 0}, {0.5f, 0}, {-560, 150}, {}}, "Title/TitleRock", 2);

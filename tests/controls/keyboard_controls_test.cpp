@@ -173,6 +173,8 @@ TEST(MenuKeys, KeysOpenTheMenuOnResumeChangeTheSchemeAndClose) {
     EXPECT_EQ(focusedName(g), "ResumeButton");
     EXPECT_TRUE(markSurroundsFocus(g));
 
+    p.key(SDL_SCANCODE_UP);  // the online scores switch
+    EXPECT_EQ(focusedName(g), "OnlineScoresToggle");
     p.key(SDL_SCANCODE_UP);  // the fullscreen switch
     EXPECT_EQ(focusedName(g), "FullscreenToggle");
     p.key(SDL_SCANCODE_UP);  // the size slider
@@ -210,11 +212,12 @@ TEST(MenuKeys, GamepadOpensChangesTheSchemeResumesAndQuits) {
     p.pad(SDL_CONTROLLER_BUTTON_START);
     ASSERT_TRUE(g.ui().isMenuOpen());
     EXPECT_EQ(focusedName(g), "ResumeButton");
-    for (int i = 0; i < 3; ++i) p.pad(SDL_CONTROLLER_BUTTON_DPAD_UP);  // fullscreen, size, pad
+    // Online scores, fullscreen, size, pad.
+    for (int i = 0; i < 4; ++i) p.pad(SDL_CONTROLLER_BUTTON_DPAD_UP);
     p.pad(SDL_CONTROLLER_BUTTON_A);
     EXPECT_FALSE(g.ui().IsJoystick);
     EXPECT_FALSE(g.ui().isPressFart) << "south in the menu is not smoke";
-    for (int i = 0; i < 3; ++i) p.pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    for (int i = 0; i < 4; ++i) p.pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     EXPECT_EQ(focusedName(g), "ResumeButton");
     p.pad(SDL_CONTROLLER_BUTTON_A);
     EXPECT_FALSE(g.ui().isMenuOpen());
@@ -253,7 +256,7 @@ TEST(MenuKeys, EnterOnQuitAsksTheAppToCloseAlsoWithKeysTappedWithinAFrame) {
 TEST(MenuKeys, ARowAddedToTheMenuJoinsTheFocusOrderWhereItSits) {
     GameHarness g(1);
     Player p(g);
-    // Another row, as a later menu entry would bring: a button between FULLSCREEN and RESUME.
+    // Another row, as a later menu entry would bring: a button between ONLINE SCORES and RESUME.
     engine::GameObject& row = engine::createUiObject(g.world(), "ExtraRow", g.ui().SettingMenu);
     bool pressed = false;
     row.addComponent<engine::Button>().onClick.add([&] { pressed = true; });
@@ -270,7 +273,7 @@ TEST(MenuKeys, ARowAddedToTheMenuJoinsTheFocusOrderWhereItSits) {
     p.key(SDL_SCANCODE_RETURN);
     EXPECT_TRUE(pressed);
     p.key(SDL_SCANCODE_UP);
-    EXPECT_EQ(focusedName(g), "FullscreenToggle");
+    EXPECT_EQ(focusedName(g), "OnlineScoresToggle");
     row.setActive(false);  // a row hidden is skipped
     p.key(SDL_SCANCODE_DOWN);
     EXPECT_EQ(focusedName(g), "ResumeButton");

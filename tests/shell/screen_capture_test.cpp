@@ -21,7 +21,7 @@ TEST(ScreenCapture, OnePerPressHeldOrNotAlwaysTheSameFile) {
     auto& input = g.world().setService<engine::Input>(std::make_shared<engine::Input>());
     auto& screen = g.world().setService<engine::Screen>(std::make_shared<engine::Screen>());
     g.world().setService<engine::DataFolder>(
-        std::make_shared<engine::DataFolder>(engine::DataFolder{"/data/here"}));
+        std::make_shared<engine::DataFolder>(engine::DataFolder{"/data/here", {}}));
     g.frames(1);
     std::vector<std::string> requests;
     auto frame = [&](bool held) {
@@ -40,7 +40,7 @@ TEST(ScreenCapture, LogsWhereThePictureWentOnceItIsWritten) {
     auto& input = g.world().setService<engine::Input>(std::make_shared<engine::Input>());
     auto& screen = g.world().setService<engine::Screen>(std::make_shared<engine::Screen>());
     g.world().setService<engine::DataFolder>(
-        std::make_shared<engine::DataFolder>(engine::DataFolder{"/data/here"}));
+        std::make_shared<engine::DataFolder>(engine::DataFolder{"/data/here", {}}));
     const std::string saved = "screen saved to /data/here/Icon1024.png";
     auto frame = [&](bool held, bool written) {
         input.beginFrame();

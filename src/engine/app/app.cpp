@@ -262,7 +262,15 @@ void App::setUpServices() {
     screen_->dpiOverride = options_.dpi;
     screen_->measure(window_, sdlRenderer_);
     w.setService<Screen>(screen_);
-    w.setService<DataFolder>(std::make_shared<DataFolder>(DataFolder{dataFolder_}));
+    auto folder = std::make_shared<DataFolder>(DataFolder{dataFolder_, {}});
+#ifdef __EMSCRIPTEN__
+    folder->changed = [] {
+        EM_ASM({
+            if (Module.flagrunnerStorage) Module.flagrunnerStorage.sync();
+        });
+    };
+#endif
+    w.setService<DataFolder>(folder);
     w.setService<UiSystem>(std::make_shared<UiSystem>());
     AudioSettings audio;
     audio.assetsRoot = assets_->root();

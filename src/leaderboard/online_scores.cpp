@@ -1,0 +1,171 @@
+#include "leaderboard/online_scores.h"
+
+#include "engine/app/data_folder.h"
+#include "engine/core/file_read.h"
+#include "engine/core/prefs.h"
+#include "engine/core/singleton.h"
+#include "engine/core/world.h"
+#include "leaderboard/score_outbox.h"
+#include "leaderboard/score_server.h"
+#include "leaderboard/score_transport.h"
+
+namespace flagrunner {
+
+namespace {
+constexpr const char* kListPath = "/api/scores?period=all&limit=100";
+}  // namespace
+
+OnlineScores::OnlineScores() = default;
+OnlineScores::~OnlineScores() = default;
+
+void OnlineScores::awake() {
+    if (!engine::claimSingleton(control, *this)) return;
+    gameObject().keepOnSceneLoad = true;
+    server_ = world().service<ScoreServer>();
+}
+
+bool OnlineScores::enabled() const {
+    if (!server_) return false;
+    if (server_->onlineOverride) return *server_->onlineOverride;
+    const engine::Prefs* prefs = world().prefs();
+    return prefs && prefs->getInt(kPrefKey, 0) != 0;
+}
+
+void OnlineScores::setEnabled(bool on) {
+    if (engine::Prefs* prefs = world().prefs()) prefs->setInt(kPrefKey, on ? 1 : 0);
+    if (server_) const_cast<ScoreServer*>(server_)->onlineOverride.reset();
+    if (on) {
+        lastFetch_ = -1e9;
+        nextSend_ = 0;
+    }
+}
+
+void OnlineScores::setTransport(std::unique_ptr<ScoreTransport> transport) {
+    transport_ = std::move(transport);
+}
+
+ScoreTransport* OnlineScores::transport() {
+    if (transport_ || !server_) return transport_.get();
+#ifndef __EMSCRIPTEN__
+    // The browser talks to its own origin; the desktop must be told where the server is.
+    if (server_->baseUrl.empty()) {
+        if (!noServerLogged_)
+            world().log().info("online scores: no server address (give --server URL or set ",
+                               ScoreServer::kEnvironment, ")");
+        noServerLogged_ = true;
+        return nullptr;
+    }
+#endif
+    transport_ = makeScoreTransport(server_->baseUrl);
+    return transport_.get();
+}
+
+std::string OnlineScores::outboxFolder() const {
+    const auto* folder = world().service<engine::DataFolder>();
+    return folder ? folder->path + "/" + ScoreOutbox::kFolder : std::string();
+}
+
+void OnlineScores::update() {
+    if (transport_) transport_->poll();
+    if (!enabled()) return;
+    const double now = time().unscaledTime;
+    if (!fetching_ && now - lastFetch_ >= kRefreshSeconds) fetchWorld();
+    if (!sending_ && now >= nextSend_) sendNext();
+}
+
+void OnlineScores::refreshWorld() {
+    if (!enabled() || fetching_) return;
+    // The title opens after every game: a list fetched moments ago is fresh enough.
+    if (time().unscaledTime - lastFetch_ >= kRetrySeconds) fetchWorld();
+}
+
+void OnlineScores::fetchWorld() {
+    ScoreTransport* link = transport();
+    if (!link) return;
+    fetching_ = true;
+    lastFetch_ = time().unscaledTime;
+    link->get(kListPath, [this](const HttpReply& reply) {
+        fetching_ = false;
+        if (reply.status != 200) {
+            world().log().info(
+                "online scores: world top not loaded (",
+                reply.reached() ? "status " + std::to_string(reply.status) : reply.error, ")");
+            return;
+        }
+        std::string error;
+        auto list = WorldScores::parse(reply.body, error);
+        if (!list) {
+            world().log().info("online scores: ", error);
+            return;
+        }
+        world_ = std::move(list);
+        ++worldVersion_;
+        world().log().info("online scores: world top loaded (", world_->entries().size(),
+                           " scores)");
+    });
+}
+
+bool OnlineScores::queue(const std::string& initials, int score, const std::string& replay) {
+    ScoreOutbox outbox(outboxFolder());
+    std::string error;
+    if (!outbox.add(initials, score, replay, error)) {
+        world().log().error("online scores: could not queue the game: ", error);
+        return false;
+    }
+    if (const auto* folder = world().service<engine::DataFolder>(); folder && folder->changed)
+        folder->changed();
+    world().log().info("online scores: queued ", initials, " ", score);
+    nextSend_ = 0;
+    return true;
+}
+
+void OnlineScores::sendNext() {
+    const std::vector<WaitingScore> waiting = ScoreOutbox(outboxFolder()).waiting();
+    if (waiting.empty()) {
+        nextSend_ = time().unscaledTime + kRetrySeconds;  // looks again now and then
+        return;
+    }
+    ScoreTransport* link = transport();
+    if (!link) return;
+    const WaitingScore entry = waiting.front();
+    std::string replay, error;
+    if (!engine::readFileCapped(entry.path, kMaxReplayBytes, replay, error)) {
+        world().log().error("online scores: ", error, "; dropped from the queue");
+        ScoreOutbox(outboxFolder()).remove(entry);
+        return;
+    }
+    sending_ = true;
+    link->post("/api/scores?initials=" + entry.initials, std::move(replay),
+               [this, entry](const HttpReply& reply) { sent(entry, reply); });
+}
+
+void OnlineScores::sent(const WaitingScore& entry, const HttpReply& reply) {
+    sending_ = false;
+    const std::string who = entry.initials + " " + std::to_string(entry.score);
+    const bool later = !reply.reached() || reply.status == 429 || reply.status >= 500;
+    if (later) {
+        nextSend_ = time().unscaledTime + kRetrySeconds;
+        world().log().info("online scores: not sent (",
+                           reply.reached() ? "status " + std::to_string(reply.status) + ": " +
+                                                 refusalReason(reply.body)
+                                           : reply.error,
+                           "), kept for later");
+        return;
+    }
+    ScoreOutbox(outboxFolder()).remove(entry);
+    if (const auto* folder = world().service<engine::DataFolder>(); folder && folder->changed)
+        folder->changed();
+    if (reply.status / 100 != 2) {
+        world().log().info("online scores: the server refused ", who, ": ",
+                           refusalReason(reply.body));
+        return;
+    }
+    if (const auto answer = parseSubmitAnswer(reply.body))
+        world().log().info("online scores: sent ", who, ", rank ", answer->rank, " (scored ",
+                           answer->score, ")");
+    else
+        world().log().info("online scores: sent ", who);
+    lastFetch_ = -1e9;  // the list has changed
+}
+
+}  // namespace flagrunner

@@ -1,0 +1,22 @@
+#pragma once
+// ScoreServer: where the world leaderboard is and how this run may use it, as the command line
+// and the environment set it. A world service; without it the game keeps to its own table.
+
+#include <optional>
+#include <string>
+
+namespace flagrunner {
+
+struct ScoreServer {
+    static constexpr const char* kEnvironment = "FLAGRUNNER_SERVER";
+
+    // "http://host:port"; empty in the browser, which talks to the page's own origin.
+    std::string baseUrl;
+    // Set by the command line for this run only; unset: the player's menu choice.
+    std::optional<bool> onlineOverride;
+    // The autopilot's games are asked for initials and submitted like the player's (for tests of
+    // the whole way from a game over to the leaderboard).
+    bool autopilotSubmits = false;
+};
+
+}  // namespace flagrunner
