@@ -334,12 +334,22 @@ void buildMenu(engine::World& w, engine::GameObject* canvas, UI& input, Settings
 
     buildSizeSlider(w, &settingRow("SizeRow", "SIZE"));
 
-    engine::Toggle& full = toggle(w, &settingRow("FullscreenRow", "FULLSCREEN"), "FullscreenToggle",
-                                  nullptr, kControlAt);
-    full.gameObject().addComponent<FullscreenSwitch>();
-    engine::Toggle& online = toggle(w, &settingRow("OnlineScoresRow", "ONLINE SCORES"),
-                                    "OnlineScoresToggle", nullptr, kControlAt);
-    online.gameObject().addComponent<OnlineScoresSwitch>();
+    // The on/off switches sit at the row's end, leaving their labels the rest of it.
+    auto switchRow = [&](const char* rowName, const char* label,
+                         const char* name) -> engine::GameObject& {
+        engine::GameObject& row = settingRow(rowName, label);
+        auto* text = rows.rows.back().label->gameObject().getComponent<engine::RectTransform>();
+        text->setAnchors({0, 0}, {1, 1});
+        text->setPivot({0, 0.5f});
+        text->sizeDelta = {-(kMenuControlSide + 8), 0};
+        engine::GameObject& on = toggle(w, &row, name, nullptr, 1).gameObject();
+        auto* rect = on.getComponent<engine::RectTransform>();
+        rect->setPivot({1, 0.5f});
+        return on;
+    };
+    switchRow("FullscreenRow", "FULLSCREEN", "FullscreenToggle").addComponent<FullscreenSwitch>();
+    switchRow("OnlineScoresRow", "ONLINE SCORES", "OnlineScoresToggle")
+        .addComponent<OnlineScoresSwitch>();
 
     engine::Button& resume = buttonRow("ResumeButton", "RESUME");
     resume.onClick.add([&input] { input.closeSettingMenu(); });
