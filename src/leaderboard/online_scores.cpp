@@ -1,5 +1,7 @@
 #include "leaderboard/online_scores.h"
 
+#include <algorithm>
+
 #include "engine/app/data_folder.h"
 #include "engine/core/file_read.h"
 #include "engine/core/prefs.h"
@@ -33,9 +35,9 @@ bool OnlineScores::enabled() const {
 
 void OnlineScores::setEnabled(bool on) {
     if (engine::Prefs* prefs = world().prefs()) prefs->setInt(kPrefKey, on ? 1 : 0);
-    if (server_) const_cast<ScoreServer*>(server_)->onlineOverride.reset();
+    if (server_) server_->onlineOverride.reset();
     if (on) {
-        lastFetch_ = -1e9;
+        nextFetch_ = 0;
         nextSend_ = 0;
     }
 }
@@ -69,21 +71,25 @@ void OnlineScores::update() {
     if (transport_) transport_->poll();
     if (!enabled()) return;
     const double now = time().unscaledTime;
-    if (!fetching_ && now - lastFetch_ >= kRefreshSeconds) fetchWorld();
+    if (!fetching_ && now >= nextFetch_) fetchWorld();
     if (!sending_ && now >= nextSend_) sendNext();
 }
 
 void OnlineScores::refreshWorld() {
-    if (!enabled() || fetching_) return;
     // The title opens after every game: a list fetched moments ago is fresh enough.
-    if (time().unscaledTime - lastFetch_ >= kRetrySeconds) fetchWorld();
+    nextFetch_ = std::min(nextFetch_, lastFetch_ + kRetrySeconds);
 }
 
 void OnlineScores::fetchWorld() {
     ScoreTransport* link = transport();
-    if (!link) return;
+    if (!link) {
+        nextFetch_ = kNever;
+        return;
+    }
     fetching_ = true;
     lastFetch_ = time().unscaledTime;
+    // Asked again at the next title; sooner while the server cannot be reached.
+    nextFetch_ = lastFetch_ + kRetrySeconds;
     link->get(kListPath, [this](const HttpReply& reply) {
         fetching_ = false;
         if (reply.status != 200) {
@@ -98,6 +104,7 @@ void OnlineScores::fetchWorld() {
             world().log().info("online scores: ", error);
             return;
         }
+        nextFetch_ = kNever;
         world_ = std::move(list);
         ++worldVersion_;
         world().log().info("online scores: world top loaded (", world_->entries().size(),
@@ -120,13 +127,16 @@ bool OnlineScores::queue(const std::string& initials, int score, const std::stri
 }
 
 void OnlineScores::sendNext() {
+    ScoreTransport* link = transport();
+    if (!link) {
+        nextSend_ = kNever;
+        return;
+    }
     const std::vector<WaitingScore> waiting = ScoreOutbox(outboxFolder()).waiting();
     if (waiting.empty()) {
         nextSend_ = time().unscaledTime + kRetrySeconds;  // looks again now and then
         return;
     }
-    ScoreTransport* link = transport();
-    if (!link) return;
     const WaitingScore entry = waiting.front();
     std::string replay, error;
     if (!engine::readFileCapped(entry.path, kMaxReplayBytes, replay, error)) {
@@ -165,7 +175,7 @@ void OnlineScores::sent(const WaitingScore& entry, const HttpReply& reply) {
                            answer->score, ")");
     else
         world().log().info("online scores: sent ", who);
-    lastFetch_ = -1e9;  // the list has changed
+    nextFetch_ = 0;  // the list has changed
 }
 
 }  // namespace flagrunner

@@ -22,8 +22,7 @@ class OnlineScores : public engine::Component {
   public:
     static constexpr const char* kPrefKey = "OnlineScores";
     static constexpr const char* kObjectName = "OnlineScores";
-    static constexpr float kRetrySeconds = 10;    // between tries of a game that was not sent
-    static constexpr float kRefreshSeconds = 30;  // the title's list is at most this old
+    static constexpr float kRetrySeconds = 10;  // between tries of a game that was not sent
     static constexpr std::size_t kMaxReplayBytes = 4 << 20;
     static inline engine::Ref<OnlineScores> control;
 
@@ -40,7 +39,7 @@ class OnlineScores : public engine::Component {
     const std::optional<WorldScores>& worldList() const { return world_; }
     // Counts the answers that changed worldList(), for views that redraw on change.
     int worldVersion() const { return worldVersion_; }
-    // Asks for the list again (the title does as it opens), unless it is fresh.
+    // Asks for the list again (the title does as it opens), unless it was asked for moments ago.
     void refreshWorld();
 
     // Puts a finished game in the device's queue and tries to send it at once.
@@ -56,13 +55,15 @@ class OnlineScores : public engine::Component {
     void sendNext();
     void sent(const struct WaitingScore& entry, const struct HttpReply& reply);
 
-    const ScoreServer* server_ = nullptr;
+    static constexpr double kNever = 1e300;
+
+    ScoreServer* server_ = nullptr;
     std::unique_ptr<ScoreTransport> transport_;
     bool noServerLogged_ = false;
     std::optional<WorldScores> world_;
     int worldVersion_ = 0;
     bool fetching_ = false, sending_ = false;
-    double lastFetch_ = -1e9, nextSend_ = 0;
+    double lastFetch_ = -1e9, nextFetch_ = 0, nextSend_ = 0;
 };
 
 }  // namespace flagrunner
