@@ -5,6 +5,7 @@
 #include "flow/settings.h"
 #include "replay/build_id.h"
 #include "replay/control_state.h"
+#include "shell/demo_session.h"
 
 namespace flagrunner::replay {
 
@@ -60,8 +61,12 @@ std::optional<TapedGame> GameTape::takeFinished() {
 }
 
 void GameTape::sceneSwitched(engine::World& world, const std::string& scene) {
-    if (scene != kPlayScene || recording_) return;
+    if (scene != kPlayScene) return;
+    // Every build of the play scene is a new game (also one that follows another without a
+    // title between them); the title's demo is nobody's.
     finished_.reset();
+    recording_ = false;
+    if (world.find(DemoSession::kObjectName)) return;
     tape_.frames.clear();
     tape_.clockReadings.clear();
     tape_.storedHighScore.reset();
