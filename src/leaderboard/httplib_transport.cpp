@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kConnectSeconds = 3;
 constexpr int kAnswerSeconds = 10;
+constexpr const char* kSystemAuthorities = "/etc/ssl/certs/ca-certificates.crt";
+constexpr const char* kSystemAuthorityFolder = "/etc/ssl/certs";
 
 struct Job {
     bool post = false;
@@ -29,6 +31,11 @@ class HttplibTransport : public ScoreTransport {
         client_.set_connection_timeout(kConnectSeconds);
         client_.set_read_timeout(kAnswerSeconds);
         client_.set_write_timeout(kAnswerSeconds);
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
+        // An https server's certificate is checked against the system's authorities.
+        client_.set_ca_cert_path(kSystemAuthorities, kSystemAuthorityFolder);
+        client_.enable_server_certificate_verification(true);
+#endif
         valid_ = client_.is_valid();
         worker_ = std::thread([this] { work(); });
     }
