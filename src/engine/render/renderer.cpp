@@ -139,7 +139,7 @@ void Renderer::drawQuad(const DrawQuad& q, Vec2 centre, Vec2 size) {
     SDL_RenderGeometry(sdl_, nullptr, v, 4, indices, 6);
 }
 
-bool Renderer::drawsOpaque(const DrawQuad& q) {
+bool Renderer::drawsOpaque(const DrawQuad& q, const SDL_Rect& dst) {
     // As drawQuad decides: these are drawn without blending, so nothing under them shows.
     if (std::fmod(q.rotation, 360.0f) != 0) return false;
     if (!q.texture) return byte(q.tint.a) == 255;
@@ -148,7 +148,18 @@ bool Renderer::drawsOpaque(const DrawQuad& q) {
     // A source reaching outside the picture is clipped, and its quad shrinks with it.
     const bool inside = s.x >= 0 && s.y >= 0 && s.w > 0 && s.h > 0 &&
                         s.x + s.w <= q.texture->width && s.y + s.h <= q.texture->height;
-    return entry && inside && entry->opaque && q.tint.a >= 1;
+    if (!entry || !inside) return false;
+    const SDL_Color tint{byte(q.tint.r), byte(q.tint.g), byte(q.tint.b), byte(q.tint.a)};
+    const bool plain = dst.w == s.w && dst.h == s.h && tint.r == 255 && tint.g == 255 &&
+                       tint.b == 255 && tint.a == 255;
+    if (prescaled_ && prescaling_ && !plain) {
+        // The copy knows whether its own region is opaque (a panel's middle, not its corners).
+        const SDL_Rect src{s.x, s.y, s.w, s.h};
+        if (const PrescaledCache::Entry* copy =
+                prescaled_->get(*q.texture, src, dst.w, dst.h, tint))
+            return copy->opaque;
+    }
+    return entry->opaque && q.tint.a >= 1;
 }
 
 std::size_t Renderer::hiddenUnderOpaque(const Camera& camera, const Letterbox& box,
@@ -160,10 +171,9 @@ std::size_t Renderer::hiddenUnderOpaque(const Camera& camera, const Letterbox& b
     opaqueRects_.clear();
     for (std::size_t i = first; i < quads.size(); ++i) {
         const DrawQuad& q = quads[i];
-        if (!drawsOpaque(q)) continue;
         const SDL_Rect r =
             snapped(box.toOutput(camera.worldToCanvas(q.centre)), q.size * pixelsPerUnit);
-        opaqueRects_.push_back({r.x, r.y, r.w, r.h});
+        if (drawsOpaque(q, r)) opaqueRects_.push_back({r.x, r.y, r.w, r.h});
     }
     return cover_.covers({clip.x, clip.y, clip.w, clip.h}, opaqueRects_) ? first : kNothingHidden;
 }
@@ -194,18 +204,26 @@ void Renderer::drawCamera(const Camera& camera, World& world, const Letterbox& b
     }
 }
 
-void Renderer::clear(const Letterbox& box, World& world, int w, int h) {
+void Renderer::clear(const Letterbox& box, World& world, const DrawList& canvasQuads, int w,
+                     int h) {
     SDL_SetRenderDrawColor(sdl_, kBarColour.r, kBarColour.g, kBarColour.b, kBarColour.a);
     if (!prescaled_ || !prescaling_ || box.scale <= 0) {
         SDL_RenderClear(sdl_);
         return;
     }
-    // In software, only what no camera paints whole (with its background or its pictures).
+    // In software, only what no camera paints whole (with its background or its pictures) and
+    // no opaque piece of the interface paints over (a panel's middle).
     opaqueRects_.clear();
     for (const Camera* camera : RenderSet::of(world).activeCameras()) {
         if (camera->backgroundColor.a <= 0) continue;
         const SDL_Rect clip = wholePixels(box.rectToOutput(camera->viewport));
         opaqueRects_.push_back({clip.x, clip.y, clip.w, clip.h});
+    }
+    const SDL_Rect area = wholePixels(box.canvasArea());
+    for (const DrawQuad& q : canvasQuads.quads()) {
+        SDL_Rect r = snapped(box.toOutput(q.centre), q.size * box.scale);
+        if (drawsOpaque(q, r) && SDL_IntersectRect(&r, &area, &r))  // drawn clipped to the canvas
+            opaqueRects_.push_back({r.x, r.y, r.w, r.h});
     }
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     for (const RectInt& r : cover_.uncovered({0, 0, w, h}, opaqueRects_)) {
@@ -222,17 +240,19 @@ void Renderer::drawFrame(World& world) {
     const Vec2 canvas = screen ? screen->canvasSize : kDefaultCanvas;
     const Letterbox box = Letterbox::fit(canvas, {float(w), float(h)});
 
+    // The interface first: what its opaque pieces cover needs no clearing.
+    canvasScratch_.clear();
+    UiSystem* ui = world.service<UiSystem>();
+    if (ui && box.scale > 0) ui->collect(canvasScratch_);
     SDL_RenderSetClipRect(sdl_, nullptr);
-    clear(box, world, w, h);
+    clear(box, world, canvasScratch_, w, h);
     if (box.scale > 0) {
         for (Camera* camera : RenderSet::of(world).activeCameras()) drawCamera(*camera, world, box);
 
-        if (UiSystem* ui = world.service<UiSystem>()) {
+        if (ui) {
             const SDL_Rect area = wholePixels(box.canvasArea());
             SDL_RenderSetClipRect(sdl_, &area);
-            scratch_.clear();
-            ui->collect(scratch_);
-            for (const DrawQuad& q : scratch_.quads()) {  // already in draw order
+            for (const DrawQuad& q : canvasScratch_.quads()) {  // already in draw order
                 drawQuad(q, box.toOutput(q.centre), q.size * box.scale);
                 ++canvasQuads_;
             }

@@ -56,11 +56,12 @@ class Renderer {
     std::size_t prescaledCopies() const { return prescaled_ ? prescaled_->entryCount() : 0; }
 
   private:
-    // Clears what the cameras will not paint whole.
-    void clear(const Letterbox& box, World& world, int w, int h);
+    // Clears what neither the cameras nor the interface's opaque quads will paint whole.
+    void clear(const Letterbox& box, World& world, const DrawList& canvasQuads, int w, int h);
     void drawCamera(const Camera& camera, World& world, const Letterbox& box);
-    // Whether a quad is drawn without blending, so that it hides whatever lies under it.
-    bool drawsOpaque(const DrawQuad& q);
+    // Whether a quad drawn at `dst` (output pixels) is drawn without blending, so that it hides
+    // whatever lies under it.
+    bool drawsOpaque(const DrawQuad& q, const SDL_Rect& dst);
     // With the camera's quads collected: when the opaque ones from the first picture on cover the
     // whole clip, the index of that picture (the background and the fills before it are hidden);
     // else kNothingHidden.
@@ -79,6 +80,7 @@ class Renderer {
     std::unique_ptr<PrescaledCache> prescaled_;  // software renderers only
     bool prescaling_ = true;
     DrawList scratch_;
+    DrawList canvasScratch_;
     RectCover cover_;
     std::vector<RectInt> opaqueRects_;
     int worldQuads_ = 0;

@@ -83,6 +83,16 @@ class RendererTest : public ::testing::Test {
         SDL_FreeSurface(target);
     }
     Rgb at(int x, int y) { return pixel(target, x, y); }
+    // The frame's pixels, drawn over a colour no test draws, leaving out what opaque quads cover
+    // (as the game does) or drawing every quad.
+    std::vector<Uint8> picture(bool leaveOut) {
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 255, 0, 255));
+        renderer->setPrescaling(leaveOut);
+        renderer->drawFrame(world);
+        SDL_RenderFlush(sdl);
+        const auto* bytes = static_cast<const Uint8*>(target->pixels);
+        return std::vector<Uint8>(bytes, bytes + target->pitch * target->h);
+    }
 
     World world;
     SDL_Surface* target = nullptr;
@@ -180,14 +190,6 @@ TEST_F(RendererTest, WhatOpaqueTilesHideIsLeftOutAndGapsStillShowIt) {
     auto& car = world.createObject("car").addComponent<SpriteRenderer>();
     car.sprite = &dot;  // drawn over the tiles, with a clear texel
 
-    auto picture = [&](bool leaveOut) {
-        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 255, 0, 255));
-        renderer->setPrescaling(leaveOut);
-        renderer->drawFrame(world);
-        SDL_RenderFlush(sdl);
-        const auto* bytes = static_cast<const Uint8*>(target->pixels);
-        return std::vector<Uint8>(bytes, bytes + target->pitch * target->h);
-    };
     const Rgb kMagenta{255, 0, 255};
     EXPECT_EQ(picture(true), picture(false));
     EXPECT_EQ(at(1, 50), kBlack);
@@ -200,6 +202,33 @@ TEST_F(RendererTest, WhatOpaqueTilesHideIsLeftOutAndGapsStillShowIt) {
     EXPECT_EQ(picture(true), picture(false));
     EXPECT_EQ(at(100 - 20 * 5 + 10, 54 + 10), kRed) << "the fill shows through the gap";
     EXPECT_EQ(at(100 + 20 * 4 + 10, 54 + 10), kGrey) << "the background shows through the gap";
+}
+
+// Beside a camera's viewport only the bars and what no opaque piece of the interface covers are
+// cleared: a translucent panel still shows the clear colour through it.
+TEST_F(RendererTest, TheClearLeavesOutOnlyWhatOpaqueInterfaceCovers) {
+    camera->viewport = {0, 0, 960, 1080};  // the left half of the canvas
+    world.setService<UiSystem>(std::make_shared<UiSystem>());
+    GameObject& canvas = createUiObject(world, "Canvas");
+    canvas.addComponent<Canvas>();
+    auto panel = [&](const char* name, Vec2 at, Color color) {
+        GameObject& o = createUiObject(world, name, &canvas);
+        auto* rect = o.getComponent<RectTransform>();
+        rect->setAnchors({0, 0});
+        rect->setPivot({0, 0});
+        rect->anchoredPosition = at;
+        rect->sizeDelta = {400, 1080};
+        o.addComponent<Image>().color = color;
+    };
+    panel("Opaque", {1000, 0}, {0, 1, 0, 1});
+    panel("Translucent", {1500, 0}, {0, 0, 1, 0.5f});
+    world.runFrame(1.0f / 60);  // the canvas joins the interface
+
+    EXPECT_EQ(picture(true), picture(false));
+    EXPECT_EQ(at(1, 50), kBlack);
+    EXPECT_EQ(at(kBar + 97, 50), kBlack) << "between the viewport and the opaque panel";
+    EXPECT_EQ(at(kBar + 120, 50), kGreen);
+    EXPECT_EQ(at(kBar + 170, 50), (Rgb{0, 0, 128})) << "the clear colour under the blue";
 }
 
 TEST_F(RendererTest, FrameSignatureChangesExactlyWhenThePictureWould) {
