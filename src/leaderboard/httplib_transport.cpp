@@ -50,7 +50,9 @@ class HttplibTransport : public ScoreTransport {
         worker_.join();
     }
 
-    void get(const std::string& path, Done done) override { add({false, path, {}, done, {}}); }
+    void get(const std::string& path, Done done) override {
+        add({false, path, {}, done, {}});
+    }
     void post(const std::string& path, std::string body, Done done) override {
         add({true, path, std::move(body), done, {}});
     }
@@ -67,7 +69,9 @@ class HttplibTransport : public ScoreTransport {
         }
     }
 
-    int pending() const override { return pending_; }
+    int pending() const override {
+        return pending_;
+    }
 
   private:
     void add(Job job) {
