@@ -37,7 +37,7 @@ after(async () => {
 
 const probe = () => site.probe(page);
 const widget = (name) => site.widget(page, name);
-const maze = () => page.evaluate(() => JSON.parse(Module.ccall('flagrunner_probe_maze', 'string', [], [])));
+const maze = () => site.maze(page);
 const waitFor = (what, predicate, timeout = PLAY_TIMEOUT_MS) => site.waitFor(page, what, predicate, timeout);
 const centre = site.centre;
 const tap = (name) => site.tap(page, name);
@@ -70,7 +70,7 @@ const screenshot = (name) => site.screenshot(page, name);
 
 // --- Steering by touch --------------------------------------------------------------------------
 
-const DIRS = { right: [1, 0], left: [-1, 0], up: [0, 1], down: [0, -1] };
+const DIRS = site.DIRS;
 
 // A finger held on the joystick; moved to push it one way or another.
 async function holdJoystick() {
@@ -85,43 +85,6 @@ async function holdJoystick() {
   };
 }
 
-function freeCells(m) {
-  const free = new Set();
-  m.rows.forEach((row, r) => {
-    for (let c = 0; c < row.length; ++c) if (row[c] === '.') free.add(`${m.left + c},${m.bottom + r}`);
-  });
-  return free;
-}
-
-// The first step (a direction name) of a shortest way from `from` to any flag, keeping clear of
-// red cars and rocks where it can; null when there is none.
-function stepTowardFlag(free, from, p) {
-  const key = (x, y) => `${x},${y}`;
-  const flags = new Set(p.flags.map(([x, y]) => key(Math.round(x), Math.round(y))));
-  const rocks = new Set(p.rocks.map(([x, y]) => key(Math.round(x), Math.round(y))));
-  const danger = new Set();
-  for (const [x, y] of p.redCars) {
-    for (let dx = -1; dx <= 1; ++dx) for (let dy = -1; dy <= 1; ++dy) danger.add(key(Math.round(x) + dx, Math.round(y) + dy));
-  }
-  for (const avoid of [danger, new Set()]) {
-    const first = new Map([[key(from.x, from.y), null]]);
-    const queue = [from];
-    while (queue.length) {
-      const at = queue.shift();
-      const k = key(at.x, at.y);
-      if (flags.has(k) && first.get(k)) return first.get(k);
-      for (const [name, [dx, dy]] of Object.entries(DIRS)) {
-        const n = { x: at.x + dx, y: at.y + dy };
-        const nk = key(n.x, n.y);
-        if (!free.has(nk) || first.has(nk) || rocks.has(nk) || avoid.has(nk)) continue;
-        first.set(nk, first.get(k) || name);
-        queue.push(n);
-      }
-    }
-  }
-  return null;
-}
-
 // Drives with the joystick toward the nearest flag until `done(probe)` holds.
 async function huntFlags(done) {
   const stick = await holdJoystick();
@@ -132,8 +95,8 @@ async function huntFlags(done) {
       if (done(p)) return p;
       if (Date.now() > deadline) throw new Error(`no flag taken in time; last probe: ${JSON.stringify(p)}`);
       if (p.scene === 'Game' && p.game && p.game.playing && p.car) {
-        if (!grid || gridRound !== p.game.round) { grid = freeCells(await maze()); gridRound = p.game.round; }
-        const step = stepTowardFlag(grid, { x: Math.round(p.car.toX), y: Math.round(p.car.toY) }, p);
+        if (!grid || gridRound !== p.game.round) { grid = site.freeCells(await maze()); gridRound = p.game.round; }
+        const step = site.stepTowardFlag(grid, { x: Math.round(p.car.toX), y: Math.round(p.car.toY) }, p);
         if (step && step !== pushed) { await stick.push(step); pushed = step; }
       }
       await pause(POLL_MS);
@@ -193,7 +156,7 @@ test('a tap on start reaches round 1 with sound running', async () => {
 });
 
 test('a drag on the joystick steers the car the way it is pushed', async (t) => {
-  const free = freeCells(await maze());
+  const free = site.freeCells(await maze());
   const stick = await holdJoystick();
   const t0 = await probe();
   try {
@@ -277,7 +240,7 @@ test('the control pad, chosen in the settings menu, steers the car', async () =>
   await tap('ControlPadToggle');
   await waitFor('the pad scheme', (q) => q.ui && !q.ui.joystick);
   await tap('ResumeButton');
-  const free = freeCells(await maze());
+  const free = site.freeCells(await maze());
   const buttons = { right: 'PadRight', left: 'PadLeft', up: 'PadUp', down: 'PadDown' };
   const dir = await steerThroughTurn(free, async (d) => {
     const r = await widget(buttons[d]);

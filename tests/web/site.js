@@ -136,6 +136,49 @@ const frames = (page, count) => page.evaluate((n) => new Promise((resolve) => {
   requestAnimationFrame(step);
 }), count);
 
+// --- Finding the way in the maze --------------------------------------------------------------
+
+const DIRS = { right: [1, 0], left: [-1, 0], up: [0, 1], down: [0, -1] };
+
+const maze = (page) => call(page, 'flagrunner_probe_maze');
+
+function freeCells(m) {
+  const free = new Set();
+  m.rows.forEach((row, r) => {
+    for (let c = 0; c < row.length; ++c) if (row[c] === '.') free.add(`${m.left + c},${m.bottom + r}`);
+  });
+  return free;
+}
+
+// The first step (a direction name) of a shortest way from `from` to any flag, keeping clear of
+// red cars and rocks where it can; null when there is none.
+function stepTowardFlag(free, from, p) {
+  const key = (x, y) => `${x},${y}`;
+  const flags = new Set(p.flags.map(([x, y]) => key(Math.round(x), Math.round(y))));
+  const rocks = new Set(p.rocks.map(([x, y]) => key(Math.round(x), Math.round(y))));
+  const danger = new Set();
+  for (const [x, y] of p.redCars) {
+    for (let dx = -1; dx <= 1; ++dx) for (let dy = -1; dy <= 1; ++dy) danger.add(key(Math.round(x) + dx, Math.round(y) + dy));
+  }
+  for (const avoid of [danger, new Set()]) {
+    const first = new Map([[key(from.x, from.y), null]]);
+    const queue = [from];
+    while (queue.length) {
+      const at = queue.shift();
+      const k = key(at.x, at.y);
+      if (flags.has(k) && first.get(k)) return first.get(k);
+      for (const [name, [dx, dy]] of Object.entries(DIRS)) {
+        const n = { x: at.x + dx, y: at.y + dy };
+        const nk = key(n.x, n.y);
+        if (!free.has(nk) || first.has(nk) || rocks.has(nk) || avoid.has(nk)) continue;
+        first.set(nk, first.get(k) || name);
+        queue.push(n);
+      }
+    }
+  }
+  return null;
+}
+
 async function screenshot(page, name) {
   fs.mkdirSync(SHOTS, { recursive: true });
   const png = await page.screenshot({ type: 'png' });
@@ -146,5 +189,5 @@ async function screenshot(page, name) {
 module.exports = {
   SITE, SHOTS, BASE, READY_TIMEOUT_MS, POLL_MS, PORTRAIT_PHONE, LANDSCAPE_PHONE,
   serveSite, launchBrowser, withSiteAndBrowser, watchProblems, pause, waitForReady, probe, widget, layout, waitFor,
-  centre, tap, frames, screenshot,
+  centre, tap, frames, screenshot, DIRS, maze, freeCells, stepTowardFlag,
 };
