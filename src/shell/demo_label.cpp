@@ -2,14 +2,13 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "shell/demo_session.h"
 
 namespace flagrunner {
 
 void DemoLabel::update() {
     if (!label) return;
     age_ += world().time().unscaledDeltaTime;
-    const bool demo = world().find(DemoSession::kObjectName) != nullptr;
+    const bool demo = demo_.get(world()) != nullptr;
     label->setActive(demo && static_cast<int>(age_ / kBlinkSeconds) % 4 != 3);
 }
 

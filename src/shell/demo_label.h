@@ -3,6 +3,8 @@
 // hides its child label, blinking it gently.
 
 #include "engine/core/component.h"
+#include "engine/core/find_cache.h"
+#include "shell/demo_session.h"
 
 namespace flagrunner {
 
@@ -14,6 +16,7 @@ class DemoLabel : public engine::Component {
 
   private:
     float age_ = 0;
+    engine::FindCache demo_{DemoSession::kObjectName};  // asked every frame of play
 };
 
 }  // namespace flagrunner
