@@ -1,6 +1,7 @@
 #include "replay/control_state.h"
 
 #include <iterator>
+#include <memory>
 
 #include "autopilot/player_buttons.h"
 #include "controls/ui.h"
@@ -22,6 +23,28 @@ static_assert(std::size(kButtonBits) == std::size(kPlayerButtons));
 StartControl* titleStart(const engine::World& world) {
     engine::GameObject* o = world.find("StartControl");
     return o ? o->getComponent<StartControl>() : nullptr;
+}
+
+// A game's tape opens in the play scene of a fresh app, where no ad is ever made (the title
+// makes them). Where the recording's game-over ad held the game's time, the replay holds it for
+// the same frames, or the game would go on to its end sooner than it was played.
+struct RecordedAdHold {
+    bool holding = false;
+    float scaleBefore = 1;
+};
+
+void holdTimeAsTheAdDid(engine::World& world, bool adUp) {
+    auto* hold = world.service<RecordedAdHold>();
+    if (adUp && !interstitialShowing(world)) {
+        if (!hold) hold = &world.setService(std::make_shared<RecordedAdHold>());
+        if (hold->holding) return;
+        hold->holding = true;
+        hold->scaleBefore = world.time().timeScale;
+        world.setTimeScale(0);
+    } else if (!adUp && hold && hold->holding) {
+        hold->holding = false;
+        if (world.time().timeScale == 0) world.setTimeScale(hold->scaleBefore);
+    }
 }
 
 }  // namespace
@@ -48,6 +71,7 @@ std::uint16_t readControls(engine::World& world) {
 
 void applyControls(engine::World& world, std::uint16_t state) {
     if (!(state & kAdShowing)) closeInterstitial(world);
+    holdTimeAsTheAdDid(world, (state & kAdShowing) != 0);
     if (UI* ui = UI::control.get()) {
         for (std::size_t i = 0; i < std::size(kPlayerButtons); ++i)
             holdButton(*ui, kPlayerButtons[i], (state & kButtonBits[i]) != 0);

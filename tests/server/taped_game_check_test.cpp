@@ -13,12 +13,15 @@
 #include "engine/app/app.h"
 #include "engine/assets/level_loader.h"
 #include "engine/core/file_write.h"
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "flow/settings.h"
 #include "replay/game_tape.h"
 #include "replay/run_session.h"
 #include "scenes/scenes.h"
 #include "server/replay_check.h"
+#include "shell/interstitial.h"
+#include "shell/start_control.h"
 
 using namespace flagrunner;
 
@@ -96,3 +99,64 @@ TEST(TapedGame, TheServersCheckScoresEachTapedGameAsItWasPlayed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A player's game from the title, the car left to itself, whose game-over ad the player looks at
+// for `adFrames` frames before closing it.
+replay::TapedGame playerGameWithAdUp(const fs::path& dataDir, int adFrames) {
+    engine::AppOptions options;
+    options.headless = true;
+    options.drawEveryFrame = false;
+    options.assetsDir = FLAGRUNNER_SOURCE_ASSETS;
+    options.dataDir = dataDir.string();
+    options.frames = 60L * 60 * 20;
+    engine::App app(options);
+    EXPECT_TRUE(app.open()) << app.error();
+    engine::addLevelResolver(app.world(), app.assets(), "Wall");
+    registerScenes(app.world());
+    std::int64_t clock = 640'000'000'000'000'000;
+    app.world().clock().setSource([&clock] { return clock += 10'000'000; });
+    replay::GameTape::attach(app.world(), options.logicRate, options.physicsRate);
+    bool started = false;
+    int adShown = 0;
+    replay::TapedGame taped;
+    auto draw = app.world().drawPhase;
+    app.world().drawPhase = [&](engine::World& w) {
+        if (draw) draw(w);
+        if (engine::GameObject* o = w.find("StartControl"); o && !started) {
+            o->getComponent<StartControl>()->StartGame();
+            started = true;
+        }
+        if (interstitialShowing(w) && ++adShown >= adFrames) closeInterstitial(w);
+        if (auto game = replay::GameTape::of(w)->takeFinished()) {
+            taped = *game;
+            w.service<engine::Input>()->requestQuit();
+        }
+    };
+    EXPECT_EQ(app.run(), 0) << app.error();
+    EXPECT_GE(adShown, adFrames) << "the game over showed its ad";
+    return taped;
+}
+
+}  // namespace
+
+TEST(TapedGame, AGameWhoseAdStayedUpIsScoredAsItWasPlayed) {
+    Scratch scratch;
+    for (const int adFrames : {1, 45}) {
+        SCOPED_TRACE("the ad up for " + std::to_string(adFrames) + " frames");
+        const replay::TapedGame game =
+            playerGameWithAdUp(scratch.dir / ("live" + std::to_string(adFrames)), adFrames);
+        ASSERT_EQ(game.ending.lives, 0);
+        const fs::path file = scratch.dir / ("ad" + std::to_string(adFrames) + ".replay");
+        std::string error;
+        ASSERT_TRUE(engine::writeWholeFile(file.string(), game.replay, error)) << error;
+        const fs::path verifyData = scratch.dir / ("check-ad" + std::to_string(adFrames));
+        fs::create_directories(verifyData);
+        const server::CheckResult checked = server::checkReplay(
+            {file.string(), FLAGRUNNER_SOURCE_ASSETS, verifyData.string(), 60L * 60 * 60});
+        ASSERT_TRUE(checked.accepted) << checked.error;
+        EXPECT_EQ(checked.score, game.ending.score);
+        EXPECT_EQ(checked.frames, game.ending.frames);
+    }
+}

@@ -231,10 +231,8 @@ test('the title shows the world top 10 from the server, the seeded games on it',
   await context.close();
 });
 
-// Known fault, kept in view until it is mended: the server refuses a game whose game-over ad
-// held the game's time, as its check of the tape shows no ad.
 test('an offline device keeps its score queued and sends it once online, as the server scores it',
-     { todo: 'the server refuses a game whose game-over ad stayed up for a moment' }, async () => {
+     async () => {
   const offline = /ERR_INTERNET_DISCONNECTED/;
   const { context, page, lines, problems } = await newPage({
     fastForward: true, expected: (text) => offline.test(text) });
