@@ -250,7 +250,13 @@ test('an offline device keeps its score queued and sends it once online, as the 
   const entry = await initialsAsked(page);
   await site.screenshot(page, 'leaderboard-initials.png');
   assert.ok(entry.w > 0 && entry.h > 0);
-  await page.keyboard.type('OFF');  // the third letter closes the entry
+  // Each letter held for a few frames, as a finger does: the third closes the entry.
+  for (const letter of 'OFF') {
+    await page.keyboard.down(letter);
+    await site.frames(page, 3);
+    await page.keyboard.up(letter);
+    await site.frames(page, 3);
+  }
   const [, queued] = await waitForLine(lines, /^online scores: queued OFF (\d+)$/);
   await waitForLine(lines, /^online scores: not sent \(.+\), kept for later$/);
   const listed = async () => (await (await api('/api/scores?period=all&limit=100')).json())
