@@ -23,6 +23,8 @@ const RELEASE = path.resolve(process.env.FLAGRUNNER_RELEASE_BUILD ||
 const ASSETS = path.join(__dirname, '../../assets');
 const START_TIMEOUT_MS = 15000;
 const LINE_TIMEOUT_MS = 60000;
+// A game played out: seconds here, but a machine of two slow cores may draw few frames.
+const GAME_TIMEOUT_MS = 180000;
 // The game's clock in the page runs this many times as fast as the wall's: the pacer then runs
 // its most logic frames for every display frame, so that a game to its end takes seconds.
 const FAST_FORWARD = 5;
@@ -165,7 +167,7 @@ const ARROWS = { right: 'ArrowRight', left: 'ArrowLeft', up: 'ArrowUp', down: 'A
 async function scoreSomething(page) {
   let free = null, held = null;
   try {
-    for (const deadline = Date.now() + LINE_TIMEOUT_MS; ;) {
+    for (const deadline = Date.now() + GAME_TIMEOUT_MS; ;) {
       const p = await site.probe(page);
       if (p.game && p.game.score > 0) return;
       if (Date.now() > deadline) throw new Error(`no flag taken; last probe: ${JSON.stringify(p)}`);
@@ -188,7 +190,7 @@ async function scoreSomething(page) {
 // Past the game over to the title's entry of initials, the full-screen ad the game over brings
 // closed on the way as a player closes it (Escape).
 async function initialsAsked(page) {
-  for (const deadline = Date.now() + LINE_TIMEOUT_MS; ;) {
+  for (const deadline = Date.now() + GAME_TIMEOUT_MS; ;) {
     const entry = await site.widget(page, 'InitialsEntry');
     if (entry && entry.active) return entry;
     if (Date.now() > deadline) throw new Error(`no initials asked for: ${JSON.stringify(await site.probe(page))}`);
@@ -309,7 +311,7 @@ test('a listed game is watched from the leaderboard page to its end, then offers
   }
   // Played back here, the game ends as the server played it.
   const over = await site.waitFor(page, 'the game over', (p) => p.game && p.game.lives === 0,
-                                  LINE_TIMEOUT_MS);
+                                  GAME_TIMEOUT_MS);
   assert.equal(over.game.score, watched.score);
   const ended = await waitForNotice(page, 'The replay has ended.');
   assert.equal(ended.detail, `${watched.initials} scored ${watched.score} in round ${watched.round}.`);
