@@ -20,9 +20,10 @@ struct Texture;
 class PrescaledCache {
   public:
     // A copy may be as large as the output (a full-screen picture scaled every frame costs more
-    // than any other quad), and the cache holds three outputs' worth, at least 3 megapixels.
+    // than any other quad), and the cache holds one and a half outputs' worth, at least 3
+    // megapixels: a frame's copies cover about the output once, and more is only memory.
     static constexpr std::size_t kLeastBudgetPixels = 3u << 20;  // ~12 MB of copies
-    static constexpr long kOutputsInBudget = 3;
+    static constexpr long kOutputHalvesInBudget = 3;
     static constexpr long kIdleFramesBeforeDrop = 120;
 
     struct Entry {
