@@ -99,8 +99,9 @@ bool PrescaledCache::make(const Texture& texture, const SDL_Rect& src, int w, in
 void PrescaledCache::endFrame(long outputPixels) {
     ++frame_;
     largestEntry_ = std::max(outputPixels, 1L);
-    budget_ = std::max(kLeastBudgetPixels,
-                       static_cast<std::size_t>(kOutputHalvesInBudget * std::max(outputPixels, 0L) / 2));
+    budget_ =
+        std::max(kLeastBudgetPixels,
+                 static_cast<std::size_t>(kOutputHalvesInBudget * std::max(outputPixels, 0L) / 2));
     if (frame_ % kIdleFramesBeforeDrop == 0) drop(true);
     if (pixels_ > budget_) drop(false);
 }
