@@ -62,6 +62,11 @@ ScoreTransport* OnlineScores::transport() {
     return transport_.get();
 }
 
+void OnlineScores::queueChanged() {
+    if (const auto* folder = world().service<engine::DataFolder>(); folder && folder->changed)
+        folder->changed();
+}
+
 std::string OnlineScores::outboxFolder() const {
     const auto* folder = world().service<engine::DataFolder>();
     return folder ? folder->path + "/" + ScoreOutbox::kFolder : std::string();
@@ -119,8 +124,7 @@ bool OnlineScores::queue(const std::string& initials, int score, const std::stri
         world().log().error("online scores: could not queue the game: ", error);
         return false;
     }
-    if (const auto* folder = world().service<engine::DataFolder>(); folder && folder->changed)
-        folder->changed();
+    queueChanged();
     world().log().info("online scores: queued ", initials, " ", score);
     nextSend_ = 0;
     return true;
@@ -163,8 +167,7 @@ void OnlineScores::sent(const WaitingScore& entry, const HttpReply& reply) {
         return;
     }
     ScoreOutbox(outboxFolder()).remove(entry);
-    if (const auto* folder = world().service<engine::DataFolder>(); folder && folder->changed)
-        folder->changed();
+    queueChanged();
     if (reply.status / 100 != 2) {
         world().log().info("online scores: the server refused ", who, ": ",
                            refusalReason(reply.body));

@@ -53,6 +53,7 @@ class OnlineScores : public engine::Component {
     ScoreTransport* transport();
     void fetchWorld();
     void sendNext();
+    void queueChanged();  // the browser writes the data folder back
     void sent(const struct WaitingScore& entry, const struct HttpReply& reply);
 
     static constexpr double kNever = 1e300;
