@@ -14,6 +14,7 @@
 #include "replay/game_tape.h"
 #include "replay/soak_report.h"
 #include "shell/attract_mode.h"
+#include "shell/demo_label.h"
 
 namespace flagrunner::replay {
 
@@ -100,7 +101,10 @@ void RunSession::attach(engine::World& world) {
     if (run_.soakReport) soak_ = std::make_unique<SoakReport>();
     // The title's demo would play its own game over the one being replayed (autoplay turns it
     // off itself).
-    if (replay_) world.setService<AttractModeSwitch>(std::make_shared<AttractModeSwitch>(false));
+    if (replay_) {
+        world.setService<AttractModeSwitch>(std::make_shared<AttractModeSwitch>(false));
+        world.setService(std::make_shared<ReplayPlayback>());  // the screen says so
+    }
     if (run_.autoplay) startAutoplay(world);
 
     auto input = world.inputPhase;

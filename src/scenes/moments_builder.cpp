@@ -110,12 +110,12 @@ void buildMoments(engine::World& w, engine::GameObject* overlay,
 
     engine::Text& demo =
         ui::text(w, "DemoLabel", overlay, Place{{0.5f, 1}, {0.5f, 1}, {0, -36}, {900, 56}},
-                 "DEMO - TAP TO PLAY", 48, ui::kYellow);
+                 DemoLabel::kDemoText, 48, ui::kYellow);
     demo.effect = engine::TextEffect::Outline;
     demo.effectColor = {0.05f, 0.04f, 0.1f, 1};
     demo.effectDistance = 2;
     demo.gameObject().setActive(false);
-    moments.addComponent<DemoLabel>().label = &demo.gameObject();
+    moments.addComponent<DemoLabel>().label = &demo;
 
     auto& high = moments.addComponent<HighScoreMoment>();
     if (engine::GameObject* label = w.find("HighScoreLabel"))

@@ -1,17 +1,27 @@
 #pragma once
-// DemoLabel: while the title's demo plays the game, says so and how to leave it. It shows and
-// hides its child label, blinking it gently.
+// DemoLabel: while the title's demo plays the game, says so and how to leave it; while a
+// recorded game is played back (a listed game watched), says that. It shows and hides its child
+// label, blinking it gently.
 
 #include "engine/core/component.h"
 #include "engine/core/find_cache.h"
 #include "shell/demo_session.h"
 
+namespace engine {
+class Text;
+}
+
 namespace flagrunner {
+
+// A world service while a recorded game is played back rather than played.
+struct ReplayPlayback {};
 
 class DemoLabel : public engine::Component {
   public:
     static constexpr float kBlinkSeconds = 0.8f;
-    engine::GameObject* label = nullptr;
+    static constexpr const char* kDemoText = "DEMO - TAP TO PLAY";
+    static constexpr const char* kReplayText = "REPLAY";
+    engine::Text* label = nullptr;
     void update() override;
 
   private:

@@ -1,7 +1,11 @@
-// The title's demo says it is one, and how to leave it; a game the player plays says nothing.
+// The title's demo says it is one, and how to leave it; a recorded game played back says it is a
+// replay; a game the player plays says nothing.
+#include "shell/demo_label.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
+#include "engine/ui/text.h"
 #include "scenes/game_harness.h"
 #include "shell/demo_session.h"
 
@@ -32,6 +36,13 @@ TEST(DemoLabel, ShowsOverTheDemoOnly) {
     ASSERT_TRUE(g.until([&] { return g.world().activeScene() == "Game" && Settings::control; }));
     ASSERT_NE(g.find(DemoSession::kObjectName), nullptr);
     EXPECT_TRUE(g.until([&] { return labelShown(g); }, 60)) << "DEMO - TAP TO PLAY";
+}
+
+TEST(DemoLabel, AGamePlayedBackSaysItIsAReplay) {
+    GameHarness g(1);
+    g.world().setService(std::make_shared<ReplayPlayback>());
+    EXPECT_TRUE(g.until([&] { return labelShown(g); }, 60));
+    EXPECT_EQ(g.find("DemoLabel")->getComponent<engine::Text>()->text, "REPLAY");
 }
 
 }  // namespace
