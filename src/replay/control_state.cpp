@@ -50,6 +50,11 @@ void holdTimeAsTheAdDid(engine::World& world, bool adUp) {
 }  // namespace
 
 std::uint16_t readControls(engine::World& world) {
+    ControlFinds finds;
+    return readControls(world, finds);
+}
+
+std::uint16_t readControls(engine::World& world, ControlFinds& finds) {
     std::uint16_t state = 0;
     if (const UI* ui = UI::control.get()) {
         for (std::size_t i = 0; i < std::size(kPlayerButtons); ++i)
@@ -62,10 +67,11 @@ std::uint16_t readControls(engine::World& world) {
             state |= static_cast<std::uint16_t>(direction << kStickShift);
         }
     }
-    if (const StartControl* start = titleStart(world); start && start->isLoading())
-        state |= kTitleLoading;
+    if (engine::GameObject* title = finds.start.get(world))
+        if (const auto* start = title->getComponent<StartControl>(); start && start->isLoading())
+            state |= kTitleLoading;
     if (interstitialShowing(world)) state |= kAdShowing;
-    if (world.find(DemoSession::kObjectName)) state |= kDemoPlaying;
+    if (finds.demo.get(world)) state |= kDemoPlaying;
     return state;
 }
 

@@ -9,9 +9,8 @@
 
 #include <cstdint>
 
-namespace engine {
-class World;
-}
+#include "engine/core/find_cache.h"
+#include "shell/demo_session.h"
 
 namespace flagrunner::replay {
 
@@ -32,7 +31,14 @@ enum ControlBit : std::uint16_t {
 inline constexpr int kStickShift = 10;
 inline constexpr std::uint16_t kStickMask = 7 << kStickShift;
 
+// The objects readControls looks for, kept from frame to frame by whoever reads every frame.
+struct ControlFinds {
+    engine::FindCache start{"StartControl"};
+    engine::FindCache demo{DemoSession::kObjectName};
+};
+
 // The controls as they stand (kLeavesGame is never read; the recorder learns it a frame later).
+std::uint16_t readControls(engine::World& world, ControlFinds& finds);
 std::uint16_t readControls(engine::World& world);
 
 // Makes the scene's controls match `state`: presses and releases buttons whose flag differs,

@@ -5,7 +5,6 @@
 #include "flow/settings.h"
 #include "replay/build_id.h"
 #include "replay/control_state.h"
-#include "shell/demo_session.h"
 
 namespace flagrunner::replay {
 
@@ -66,7 +65,7 @@ void GameTape::sceneSwitched(engine::World& world, const std::string& scene) {
     // title between them); the title's demo is nobody's.
     finished_.reset();
     recording_ = false;
-    if (world.find(DemoSession::kObjectName)) return;
+    if (finds_.demo.get(world)) return;
     tape_.frames.clear();
     tape_.clockReadings.clear();
     tape_.storedHighScore.reset();
@@ -83,12 +82,12 @@ void GameTape::afterInput(engine::World& world) {
     // As the replay recorder does: leaving the play scene shows a frame late.
     if (!tape_.frames.empty() && previousFrameInGame_ && !inGame)
         tape_.frames.back().atFrameEnd |= kLeavesGame;
-    tape_.frames.push_back({readControls(world), 0});
+    tape_.frames.push_back({readControls(world, finds_), 0});
 }
 
 void GameTape::atFrameEnd(engine::World& world) {
     if (!recording_ || tape_.frames.empty()) return;
-    tape_.frames.back().atFrameEnd = readControls(world);
+    tape_.frames.back().atFrameEnd = readControls(world, finds_);
     previousFrameInGame_ = world.activeScene() == kPlayScene;
     watch_->observe(world, (tape_.frames.back().atFrameEnd & kDemoPlaying) != 0);
     if (!watch_->gameOver()) {

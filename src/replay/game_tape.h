@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "replay/control_state.h"
 #include "replay/game_summary.h"
 #include "replay/replay_file.h"
 
@@ -51,6 +52,7 @@ class GameTape {
     bool previousFrameInGame_ = false;
     std::unique_ptr<GameWatch> watch_;
     std::optional<TapedGame> finished_;
+    ControlFinds finds_;  // kept between frames
 };
 
 }  // namespace flagrunner::replay

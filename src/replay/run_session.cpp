@@ -126,7 +126,7 @@ void RunSession::afterInput(engine::World& world) {
         if (FrameControls* last = recorder_->currentFrame();
             last && previousFrameInGame_ && !inGame)
             last->atFrameEnd |= kLeavesGame;
-        recorder_->beginFrame(readControls(world));
+        recorder_->beginFrame(readControls(world, finds_));
     }
     if (replay_ && frame_ < replay_->frames.size())
         applyControls(world, replay_->frames[frame_].afterInput);
@@ -134,10 +134,10 @@ void RunSession::afterInput(engine::World& world) {
 
 void RunSession::atFrameEnd(engine::World& world) {
     if (FrameControls* frame = isRecording() ? recorder_->currentFrame() : nullptr)
-        frame->atFrameEnd = readControls(world);
+        frame->atFrameEnd = readControls(world, finds_);
     // Playing back, the demo's game is driven by the file like any other: the file says when the
     // title's demo played.
-    bool demoPlaying = demo_.get(world) != nullptr;
+    bool demoPlaying = finds_.demo.get(world) != nullptr;
     if (replay_ && frame_ < replay_->frames.size()) {
         applyControls(world, replay_->frames[frame_].atFrameEnd);
         demoPlaying = (replay_->frames[frame_].atFrameEnd & kDemoPlaying) != 0;

@@ -15,12 +15,11 @@
 #include <string>
 
 #include "engine/app/command_line.h"
-#include "engine/core/find_cache.h"
+#include "replay/control_state.h"
 #include "replay/game_summary.h"
 #include "replay/replay_file.h"
 #include "replay/replay_recorder.h"
 #include "replay/run_options.h"
-#include "shell/demo_session.h"
 
 namespace engine {
 class World;
@@ -69,7 +68,7 @@ class RunSession {
     std::size_t nextReading_ = 0;
     std::size_t readingsPastEnd_ = 0;
     bool previousFrameInGame_ = false;
-    engine::FindCache demo_{DemoSession::kObjectName};  // the title's demo in progress
+    ControlFinds finds_;  // kept between frames; `demo` is the title's demo in progress
     engine::World* world_ = nullptr;
     std::unique_ptr<GameWatch> watch_;
     std::unique_ptr<ScratchPrefs> scratch_;
