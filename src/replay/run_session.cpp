@@ -4,6 +4,7 @@
 
 #include "autopilot/autoplay.h"
 #include "autopilot/scratch_prefs.h"
+#include "daily/daily_run.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -95,6 +96,7 @@ void RunSession::attach(engine::World& world) {
     // Each game is taped for the world leaderboard; a replay being played back is not a game.
     if (!replay_) {
         GameTape::attach(world, options_.logicRate, options_.physicsRate);
+        DailyRun::attach(world);
         world.setService(scoreServer(run_, world));
     }
     watch_ = std::make_unique<GameWatch>(world);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "daily/daily_run.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/prefs.h"
@@ -32,6 +33,33 @@ namespace {
 using ui::Place;
 constexpr float kBackgroundScale = 4;  // 480 x 270 art on the 1920 x 1080 canvas
 constexpr float kBarWidth = 845;
+
+// DAILY RUN beside START: the same game, laid out as everyone's is today.
+void buildDailyButton(engine::World& w, engine::GameObject* canvas, StartControl& start,
+                      TitleLayout& layout) {
+    engine::Image& image = ui::image(
+        w, "DailyButton", canvas, Place{{0.5f, 0}, {0.5f, 0}, {0, 200}, {560, 130}}, "UI/Button");
+    image.type = engine::ImageType::Sliced;
+    image.border = {16, 16, 16, 16};
+    image.borderScale = 1;
+    layout.dailyButton = &image.gameObject();
+    auto& button = image.gameObject().addComponent<engine::Button>();
+    button.pressedSprite = ui::sprite(w, "UI/Button_pressed");
+    layout.dailyLabel =
+        &ui::text(w, "DailyLabel", &image.gameObject(),
+                  Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {520, 64}}, "DAILY RUN", 64, ui::kYellow);
+    auto* label = layout.dailyLabel->gameObject().getComponent<engine::RectTransform>();
+    label->setAnchors({0, 0}, {1, 1});
+    label->sizeDelta = {0, 0};
+    button.onClick.add([&start, &w] {
+        if (start.isLoading()) return;
+        if (DailyRun* daily = DailyRun::of(w)) daily->arm();
+        if (auto* screen = w.service<engine::Screen>();
+            screen && platform::isBrowserPlatform(screen->platform))
+            screen->requestFullscreen(true);
+        start.StartGame();
+    });
+}
 
 void buildStart(engine::World& w) {
     engine::GameObject& camera = w.createObject("Main Camera");
@@ -101,11 +129,15 @@ void buildStart(engine::World& w) {
             screen->requestFullscreen(true);
         start.StartGame();
     });
+    buildDailyButton(w, canvas, start, layout);
     engine::GameObject& click = w.createObject("ServiceSwitch");
     auto& clickSound = click.addComponent<engine::AudioSource>();
     if (auto* audio = w.service<engine::AudioSystem>())
         clickSound.clip = audio->clip("Sounds/serviceSwitch");
     button.onClick.add([&clickSound] { clickSound.play(); });
+    if (layout.dailyButton)
+        if (auto* daily = layout.dailyButton->getComponent<engine::Button>())
+            daily->onClick.add([&clickSound] { clickSound.play(); });
 
     engine::Image& bar = ui::image(w, "StatusBar", canvas,
                                    Place{{0.5f, 0}, {0.5f, 0.5f}, {0, 90}, {kBarWidth + 24, 48}},

@@ -24,6 +24,7 @@ constexpr float kMaxLogoScale = 1;
 constexpr Vec2 kStartSize{380, 88};  // at most; narrower on a narrow screen
 constexpr float kStartShare = 0.8f;  // of the width, at most
 constexpr float kMinStartHeight = 64;
+constexpr float kMinSideBySideWidth = 240;  // START and DAILY RUN in a row, each at least
 constexpr float kRoomyHeight = 540;
 constexpr float kLargeText = 30, kLargeStartText = 40;
 constexpr float kRockSide = 128;
@@ -106,13 +107,25 @@ void TitleLayout::apply() {
     const float startWidth = std::min(kStartSize.x, width * kStartShare);
     const float startHeight = std::max(kMinStartHeight, std::min(kStartSize.y, canvas_.y * 0.12f));
     const float startY = bottom + banner + kGap + startHeight / 2;
+    // DAILY RUN beside START where both fit at a thumb's width, else above it.
+    const bool sideBySide = !dailyButton || width * kStartShare >= 2 * kMinSideBySideWidth + kGap;
+    const float buttonWidth = dailyButton && sideBySide
+                                  ? std::min(startWidth, (width * kStartShare - kGap) / 2)
+                                  : startWidth;
+    const float shift = dailyButton && sideBySide ? (buttonWidth + kGap) / 2 : 0;
+    const float dailyY = sideBySide ? startY : startY + startHeight + kGap;
+    if (auto* r = rectOf(dailyButton)) {
+        r->setSize(buttonWidth, startHeight);
+        centreAt(*r, {middle + shift, dailyY});
+    }
+    if (dailyLabel) dailyLabel->fontSize = roomy ? kLargeStartText : wholePixelLine(24, ppu);
     if (auto* r = rectOf(startButton)) {
-        r->setSize(startWidth, startHeight);
-        centreAt(*r, {middle, startY});
+        r->setSize(buttonWidth, startHeight);
+        centreAt(*r, {middle - shift, startY});
     }
     if (startLabel) startLabel->fontSize = roomy ? kLargeStartText : wholePixelLine(24, ppu);
     // The loading bar just above START; the rock (or the top ten) between it and the high score.
-    const float startTop = startY + startHeight / 2;
+    const float startTop = dailyY + startHeight / 2;
     if (auto* r = rectOf(statusBar)) {
         const float scale = fitScale(r->size(), {width * kLogoShare, kBarHeight}, 1);
         centreAt(*r, {middle, startTop + kGap + r->size().y * scale / 2}, scale);

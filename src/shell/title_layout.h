@@ -22,6 +22,8 @@ class TitleLayout : public engine::Component {
     engine::GameObject* rock = nullptr;
     engine::GameObject* startButton = nullptr;
     engine::Text* startLabel = nullptr;
+    engine::GameObject* dailyButton = nullptr;  // DAILY RUN, beside START or above it
+    engine::Text* dailyLabel = nullptr;
     engine::GameObject* statusBar = nullptr;
 
     void start() override;

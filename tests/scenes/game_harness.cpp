@@ -24,7 +24,8 @@ std::atomic<int> harnessCount{0};
 constexpr int kMapWidth = 40, kMapHeight = 62;
 }  // namespace
 
-GameHarness::GameHarness(int round, std::int64_t clockTicks) {
+GameHarness::GameHarness(int round, std::int64_t clockTicks,
+                         const std::function<void(engine::World&)>& beforeLoad) {
     // The controllers are singletons: a second live game would see its controllers retire.
     EXPECT_FALSE(Settings::control) << "another GameHarness is still alive";
     dir_ = std::filesystem::temp_directory_path() /
@@ -47,6 +48,7 @@ GameHarness::GameHarness(int round, std::int64_t clockTicks) {
     engine::addLevelResolver(w, assets, "Wall", mazeRules);
     registerGameScene(w);
     registerStartScene(w);
+    if (beforeLoad) beforeLoad(w);
     w.loadScene("Game");
     settings().Round = round;
 }

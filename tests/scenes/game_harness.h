@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +22,9 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 class GameHarness {
   public:
     // Builds the world and loads "Game"; `round` is set before the controller's first frame.
-    explicit GameHarness(int round = 1, std::int64_t clockTicks = 638'000'000'000'000'000);
+    // `beforeLoad` runs on the built world just before "Game" loads (services a test adds).
+    explicit GameHarness(int round = 1, std::int64_t clockTicks = 638'000'000'000'000'000,
+                         const std::function<void(engine::World&)>& beforeLoad = {});
     ~GameHarness();
 
     // Replaces the maze of `path` ("Levels/Level-p1") by an ASCII picture: rows from the top,

@@ -31,7 +31,8 @@ const std::string kFailedPrefix = "HandleFailedToReceiveAd event received with m
 const std::string kOpened = "HandleAdOpened event received";
 const std::string kClosed = "HandleAdClosed event received";
 const std::string kLeaving = "HandleAdLeavingApplication event received";
-const engine::Vec2 kStartButton{960, 200};  // where the title scene's start button sits
+// Where the title scene's start button sits, left of DAILY RUN.
+const engine::Vec2 kStartButton{762, 200};
 const engine::Vec2 kAdBody{960, 540};
 const engine::Vec2 kAdClose{1920 - 24 - 48, 1080 - 24 - 48};
 

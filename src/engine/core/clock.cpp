@@ -32,17 +32,19 @@ std::int64_t Clock::wallClockTicks() {
 }
 
 std::int64_t Clock::ticks() const {
-    std::int64_t t = 0;
-    switch (mode_) {
-        case Mode::Wall:
-            t = wallClockTicks();
-            break;
-        case Mode::Fixed:
-            t = fixed_;
-            break;
-        case Mode::Source:
-            t = source_();
-            break;
+    std::int64_t t = override_ ? *override_ : 0;
+    if (!override_) {
+        switch (mode_) {
+            case Mode::Wall:
+                t = wallClockTicks();
+                break;
+            case Mode::Fixed:
+                t = fixed_;
+                break;
+            case Mode::Source:
+                t = source_();
+                break;
+        }
     }
     if (onRead) onRead(t);
     return t;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace engine {
 
@@ -17,6 +18,10 @@ class Clock {
     void advance(std::int64_t ticks) { fixed_ += ticks; }
     // Makes ticks() ask a function (a replay, say); an empty function restores the wall clock.
     void setSource(std::function<std::int64_t()> source);
+    // While set, ticks() returns this value whatever the mode (a run laid out for a fixed
+    // instant, such as the day's shared run); unset, the mode answers again.
+    void setOverride(std::optional<std::int64_t> ticks) { override_ = ticks; }
+    bool overridden() const { return override_.has_value(); }
     // Called with every value ticks() returns (a recorder listens here).
     std::function<void(std::int64_t)> onRead;
 
@@ -26,6 +31,7 @@ class Clock {
     enum class Mode { Wall, Fixed, Source } mode_ = Mode::Wall;
     std::int64_t fixed_ = 0;
     std::function<std::int64_t()> source_;
+    std::optional<std::int64_t> override_;
 };
 
 // The low 32 bits of a tick count as a signed integer, the usual way to seed from the clock.
