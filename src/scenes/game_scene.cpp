@@ -1,5 +1,6 @@
 #include "scenes/game_scene.h"
 
+#include <memory>
 #include <string>
 
 #include "controls/change_size.h"
@@ -8,8 +9,10 @@
 #include "controls/fullscreen_switch.h"
 #include "controls/keyboard_controls.h"
 #include "controls/online_scores_switch.h"
+#include "controls/play_options.h"
 #include "controls/settings_menu_layout.h"
 #include "controls/ui.h"
+#include "engine/app/device_abilities.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
@@ -446,6 +449,8 @@ void buildGameScene(engine::World& w) {
 
 void registerGameScene(engine::World& world) {
     registerPrefabs(world);
+    world.setService(std::make_shared<PlayOptionsBinding>(
+        world.prefs(), defaultPlayOptions(engine::probeDeviceAbilities())));
     // Loading in steps lets the title screen's bar grow: the sixteen mazes, then the sounds.
     engine::SceneDef def{{}, buildGameScene};
     for (int round = 1; round <= 16; ++round) {
