@@ -166,8 +166,8 @@ void Settings::checkScores() {
 
 void Settings::saveScores() {
     if (engine::Prefs* prefs = world().prefs()) {
-        if (!prefs->setInt(kHighScoreKey, HighScores))
-            world().log().error("could not store the high score in ", prefs->path());
+        if (!prefs->setInt(kHighScoreKey, HighScores) && prefs->firstFailure("high score"))
+            world().log().error("could not store the high score: ", prefs->lastError());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "leaderboard/local_scores.h"
 
+#include <map>
+
 #include "engine/core/prefs.h"
 
 namespace flagrunner {
@@ -8,6 +10,7 @@ namespace {
 
 constexpr int kLetters = 26;
 constexpr int kPackedLimit = kLetters * kLetters * kLetters;
+constexpr const char* kKeyPrefix = "Top";  // every key of the table, and no other
 
 std::string scoreKey(int row) {
     return "TopScore" + std::to_string(row + 1);
@@ -53,13 +56,15 @@ LocalScores LocalScores::load(const engine::Prefs& prefs) {
 }
 
 bool LocalScores::save(engine::Prefs& prefs) const {
-    bool ok = true;
+    // The whole table in one write, and rows it no longer has removed with it: a crash leaves
+    // the old table or the new one, and no stale row can follow a shorter table.
+    std::map<std::string, int> rows;
     for (int row = 0; row < static_cast<int>(entries_.size()); ++row) {
         const ScoreEntry& e = entries_[static_cast<std::size_t>(row)];
-        ok = prefs.setInt(scoreKey(row), e.score) && ok;
-        ok = prefs.setInt(initialsKey(row), packInitials(e.initials)) && ok;
+        rows[scoreKey(row)] = e.score;
+        rows[initialsKey(row)] = packInitials(e.initials);
     }
-    return ok;
+    return prefs.replaceGroup(kKeyPrefix, rows);
 }
 
 bool LocalScores::qualifies(int score) const {

@@ -24,7 +24,7 @@ class LocalScores {
 
     // The stored table; entries that are missing, damaged or out of order end it.
     static LocalScores load(const engine::Prefs& prefs);
-    // Writes every row; false if the preference file could not be written.
+    // Writes the whole table in one replace; false if the preference file could not be written.
     bool save(engine::Prefs& prefs) const;
 
     // Whether `score` would enter the table (a score of zero never does).

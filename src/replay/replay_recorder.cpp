@@ -20,9 +20,7 @@ ReplayRecorder::~ReplayRecorder() {
 bool ReplayRecorder::open(const std::string& path, std::string& error) {
     path_ = path;
     // Fails now, not after an hour of play, when the replay cannot be written there.
-    engine::FileWriter probe;
-    if (!probe.open(path, error)) return false;
-    probe.abandon();
+    if (!engine::canWriteFile(path, error)) return false;
     spool_ = std::tmpfile();
     if (!spool_) {
         error = "cannot record " + path + ": no scratch file (" + std::strerror(errno) + ")";

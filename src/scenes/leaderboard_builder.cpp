@@ -127,7 +127,8 @@ void buildEntry(engine::World& w, engine::GameObject* canvas, const FinishedGame
         if (!prefs || !finished.local) return;
         LocalScores table = LocalScores::load(*prefs);
         table.insert({initials, finished.game.score});
-        if (!table.save(*prefs)) w.log().error("could not store the top ten in ", prefs->path());
+        if (!table.save(*prefs) && prefs->firstFailure("top ten"))
+            w.log().error("could not store the top ten: ", prefs->lastError());
         view.showLocal(table.entries());
     };
 }

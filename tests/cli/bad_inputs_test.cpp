@@ -342,6 +342,53 @@ const std::vector<BadInput>& cases() {
          false,
          8 << 10,
          {"run.replay", "run.replay.part"}},
+        {"DataFolderThatIsAPlainFile",
+         [](const fs::path& w) {
+             writeAll(w / "plain", "x");
+             return std::vector<std::string>{"--headless", "--frames", "3", "--data",
+                                             (w / "plain").string()};
+         },
+         0, "plain is not a folder; playing on without saving"},
+        {"DataFolderThatCannotBeWritten",
+         [](const fs::path&) {
+             return std::vector<std::string>{"--headless", "--frames", "3", "--data", "/proc/self"};
+         },
+         0, "flagrunner: data folder /proc/self cannot be written ("},
+        {"DataFolderThatCannotBeMade",
+         [](const fs::path& w) {
+             writeAll(w / "plain", "x");
+             return std::vector<std::string>{"--headless", "--frames", "3", "--data",
+                                             (w / "plain" / "sub").string()};
+         },
+         0, "(Not a directory); playing on without saving"},
+        {"UnreadablePreferenceFile",
+         [](const fs::path& w) {
+             writeAll(w / "data" / "prefs.txt", std::string(70000, 'x'));
+             return std::vector<std::string>{"--headless", "--frames", "3"};
+         },
+         0, "prefs.txt: too large (70000 bytes, at most 64 KiB); kept as "},
+        {"RecordingIntoAFolder",
+         [](const fs::path& w) {
+             fs::create_directories(w / "runs");
+             return std::vector<std::string>{"--headless", "--autoplay", "--frames",
+                                             "3000",       "--record",   (w / "runs").string()};
+         },
+         1,
+         "runs (it is a folder)",
+         false,
+         0,
+         {"runs.part"}},
+        {"RecordingIntoAPipeNobodyReads",
+         [](const fs::path& w) {
+             ::mkfifo((w / "pipe").c_str(), 0600);
+             return std::vector<std::string>{"--headless", "--autoplay", "--frames",
+                                             "30",         "--record",   (w / "pipe").string()};
+         },
+         1,
+         "pipe (nothing reads that pipe)",
+         false,
+         0,
+         {"pipe.part"}},
         {"SceneWithoutItsName",
          [](const fs::path&) {
              return std::vector<std::string>{"--headless", "--scene", "--frames", "30"};

@@ -4,8 +4,14 @@
 #include "leaderboard/local_scores.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <random>
 
 #include "engine/core/prefs.h"
 
@@ -70,6 +76,80 @@ TEST(LocalScores, InitialsPackIntoOneNumber) {
         EXPECT_EQ(LocalScores::packInitials(bad), -1) << bad;
     EXPECT_EQ(LocalScores::unpackInitials(-1), "");
     EXPECT_EQ(LocalScores::unpackInitials(26 * 26 * 26), "");
+}
+
+// The table of save number n: every row differs from the rows of every other save, so a table
+// torn between two saves matches none of them.
+LocalScores tableNumber(int n) {
+    LocalScores t;
+    for (int row = 0; row < LocalScores::kSize; ++row)
+        t.insert({LocalScores::unpackInitials((n * 11 + row) % (26 * 26 * 26)),
+                  100000 - row * 1000 + n % 1000});
+    return t;
+}
+
+TEST(LocalScores, AKillDuringASaveLeavesTheOldTableOrTheNewWhole) {
+    const std::string path = scratchFile("kill");
+    constexpr int kKills = 200;
+    int oldKept = 0, newKept = 0, torn = 0;
+    int done = 0;  // saves known to have finished before the last kill
+    {
+        engine::Prefs prefs(path);
+        ASSERT_TRUE(tableNumber(0).save(prefs));
+    }
+    std::mt19937 random(22);
+    for (int kill = 0; kill < kKills; ++kill) {
+        // The child saves table after table until a timer of its own, a few saves' time long,
+        // kills it with SIGKILL wherever it is: in a write, a flush, a rename or between them.
+        const long microseconds = std::uniform_int_distribution<long>(1, 4000)(random);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            engine::Prefs prefs(path);
+            ::signal(SIGALRM, [](int) { ::kill(::getpid(), SIGKILL); });
+            itimerval timer{};
+            timer.it_value.tv_usec = microseconds;
+            ::setitimer(ITIMER_REAL, &timer, nullptr);
+            for (int n = done + 1;; ++n) tableNumber(n).save(prefs);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        engine::Prefs prefs(path);
+        ASSERT_TRUE(prefs.problem().empty()) << prefs.problem();
+        const auto back = LocalScores::load(prefs).entries();
+        // The save it should be, by the first row's score (fewer than 1,000 saves per kill).
+        const int step =
+            back.empty() ? 0 : ((back[0].score - 100000 - done % 1000) % 1000 + 1000) % 1000;
+        const int found = back == tableNumber(done + step).entries() ? done + step : -1;
+        if (found < 0) {
+            ++torn;
+            continue;
+        }
+        (found == done ? oldKept : newKept) += 1;
+        done = found;
+    }
+    std::printf(
+        "%d kills during top-ten saves: %d read back the old table, %d a new one, %d "
+        "neither\n",
+        kKills, oldKept, newKept, torn);
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(oldKept + newKept, kKills);
+    for (const char* leftover : {"", ".part"}) std::filesystem::remove(path + leftover);
+}
+
+TEST(LocalScores, AShorterTableLeavesNoStaleRowsBehind) {
+    const std::string path = scratchFile("shorter");
+    engine::Prefs prefs(path);
+    ASSERT_TRUE(tableNumber(1).save(prefs));
+    LocalScores two;
+    two.insert({"ONE", 50});
+    two.insert({"TWO", 40});
+    ASSERT_TRUE(two.save(prefs));
+    EXPECT_FALSE(prefs.hasKey("TopScore3"));
+    EXPECT_FALSE(prefs.hasKey("TopInitials10"));
+    EXPECT_EQ(LocalScores::load(engine::Prefs(path)).entries(), two.entries());
+    std::filesystem::remove(path);
 }
 
 }  // namespace

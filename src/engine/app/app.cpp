@@ -166,11 +166,10 @@ bool App::open() {
     if (!startSdl()) return false;
 
     std::string error;
+    // Without a data folder the game is still played; it is said at once that nothing is kept.
     dataFolder_ = findDataFolder(options_.dataDir, error);
-    if (dataFolder_.empty()) {
-        fail(error, false);
-        return false;
-    }
+    if (!dataFolder_.empty() && !dataFolderUsable(dataFolder_, error)) dataFolder_.clear();
+    std::string startProblem = dataFolder_.empty() ? error + "; playing on without saving" : "";
     std::string executableDir;
     if (char* base = SDL_GetBasePath()) {
         executableDir = base;
@@ -184,13 +183,16 @@ bool App::open() {
         return false;
     }
 
-    prefs_ = std::make_unique<Prefs>(dataFolder_ + kPrefsFile);
+    prefs_ = std::make_unique<Prefs>(dataFolder_.empty() ? "" : dataFolder_ + kPrefsFile);
+    if (startProblem.empty()) startProblem = prefs_->problem();
     if (!openWindow()) return false;
 
     world_ = std::make_unique<World>(
         WorldSettings{static_cast<float>(1.0 / options_.physicsRate), kMaxStepsPerFrame});
     world_->log().setPrintLevel(options_.logLevel);
-    addControllerMappings({assetsRoot, dataFolder_});
+    if (!startProblem.empty()) world_->log().error("flagrunner: ", startProblem);
+    addControllerMappings(dataFolder_.empty() ? std::vector<std::string>{assetsRoot}
+                                              : std::vector<std::string>{assetsRoot, dataFolder_});
 #ifdef __EMSCRIPTEN__
     // The data folder is kept in IndexedDB (web/storage.js); each save is written back at once.
     prefs_->onSaved = [] {
@@ -249,8 +251,8 @@ void App::rememberWindow() {
 void App::saveWindow() {
     if (options_.headless || !window_ || !prefs_) return;
     rememberWindow();
-    if (!saveWindowSettings(*prefs_, windowed_))
-        world_->log().error(prefs_->path(), ": the window's settings could not be saved");
+    if (!saveWindowSettings(*prefs_, windowed_) && prefs_->firstFailure("window"))
+        world_->log().error("the window's settings could not be saved: ", prefs_->lastError());
 }
 
 void App::setUpServices() {
@@ -270,7 +272,7 @@ void App::setUpServices() {
         });
     };
 #endif
-    w.setService<DataFolder>(folder);
+    if (!dataFolder_.empty()) w.setService<DataFolder>(folder);  // nothing is saved without one
     w.setService<UiSystem>(std::make_shared<UiSystem>());
     AudioSettings audio;
     audio.assetsRoot = assets_->root();

@@ -1,8 +1,12 @@
 #include "engine/app/app_paths.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -70,13 +74,28 @@ std::string findDataFolder(const std::string& option, std::string& error) {
         SDL_free(pref);
     }
     folder = withoutTrailingSlash(folder);
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder, ec)) {
-        error = "cannot create the data folder " + folder + (ec ? " (" + ec.message() + ")" : "");
-        return {};
+    std::error_code made, ec;
+    fs::create_directories(folder, made);
+    if (fs::is_directory(folder, ec)) return folder;
+    if (fs::exists(fs::symlink_status(folder, ec)))
+        error = "data folder " + folder + " is not a folder";
+    else
+        error = "cannot create the data folder " + folder + " (" +
+                (made ? made.message() : std::string("not made")) + ")";
+    return {};
+}
+
+bool dataFolderUsable(const std::string& folder, std::string& error) {
+    // Writing is the only sure test: permissions, a read-only mount and /proc all refuse it.
+    const std::string probe = folder + "/.write-test";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = "data folder " + folder + " cannot be written (" + std::strerror(errno) + ")";
+        return false;
     }
-    return folder;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
 }
 
 }  // namespace engine

@@ -31,4 +31,8 @@ std::string findAssetsRoot(const AssetsSearch& search, std::string& error);
 // preference folder. It is created if missing. Empty, with `error`, when that fails.
 std::string findDataFolder(const std::string& option, std::string& error);
 
+// Whether a file can be made in `folder`; false with the reason (a folder of mode 000, a
+// read-only disk, /proc) in `error` otherwise.
+bool dataFolderUsable(const std::string& folder, std::string& error);
+
 }  // namespace engine

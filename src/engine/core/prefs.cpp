@@ -1,17 +1,15 @@
 #include "engine/core/prefs.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <sstream>
-
-#if !defined(_WIN32)
-#include <unistd.h>
-#endif
+#include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/checksum.h"
 #include "engine/core/file_read.h"
+#include "engine/core/file_write.h"
 
 namespace engine {
 
@@ -24,10 +22,21 @@ std::string hex(std::uint32_t v) {
     return buf;
 }
 
-std::optional<std::string> readSmallFile(const std::string& path) {
-    std::string text, error;
-    if (!readFileCapped(path, Prefs::kMaxFileBytes, text, error)) return std::nullopt;
-    return text;
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() !=
+               std::filesystem::file_type::not_found &&
+           !ec;
+}
+
+// "20270103-005012": when the file was set aside, in a name that sorts.
+std::string utcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &parts);
+    return buf;
 }
 
 bool validKey(std::string_view key) {
@@ -39,7 +48,13 @@ bool validKey(std::string_view key) {
 }  // namespace
 
 std::map<std::string, int> Prefs::parse(const std::string& text) {
+    int badLines = 0;
+    return parse(text, badLines);
+}
+
+std::map<std::string, int> Prefs::parse(const std::string& text, int& badLines) {
     std::map<std::string, int> values;
+    badLines = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -47,6 +62,8 @@ std::map<std::string, int> Prefs::parse(const std::string& text) {
         std::string_view line(text.data() + pos, end - pos);
         pos = end + 1;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) continue;
+        ++badLines;  // until it is understood
         std::size_t eq = line.find('=');
         std::size_t semi = line.rfind(';');
         if (eq == std::string_view::npos || semi == std::string_view::npos || semi < eq) continue;
@@ -58,6 +75,7 @@ std::map<std::string, int> Prefs::parse(const std::string& text) {
         auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
         if (ec != std::errc() || ptr != number.data() + number.size() || number.empty()) continue;
         values[std::string(key)] = value;
+        --badLines;
     }
     return values;
 }
@@ -72,10 +90,39 @@ std::string Prefs::format(const std::map<std::string, int>& values) {
 }
 
 Prefs::Prefs(std::string path) : path_(std::move(path)) {
-    if (auto backup = readSmallFile(path_ + ".bak")) values_ = parse(*backup);
-    if (auto main = readSmallFile(path_)) {
-        for (auto& [key, value] : parse(*main)) values_[key] = value;
+    if (path_.empty())
+        writable_ = false;
+    else
+        load();
+}
+
+void Prefs::load() {
+    // A file left by an older save that stopped between its two renames: the main file is gone
+    // and its backup holds the whole previous record.
+    const std::string file = !exists(path_) && exists(path_ + ".bak") ? path_ + ".bak" : path_;
+    if (!exists(file)) return;
+    std::string text, error;
+    if (!readFileCapped(file, kMaxFileBytes, text, error)) {
+        if (file == path_) setAside(error);
+        return;
     }
+    int badLines = 0;
+    values_ = parse(text, badLines);
+    if (badLines > 0 && file == path_)
+        setAside(path_ + ": " + std::to_string(badLines) + " damaged line" +
+                 (badLines == 1 ? "" : "s"));
+}
+
+void Prefs::setAside(const std::string& why) {
+    std::string aside = path_ + ".unreadable-" + utcStamp();
+    for (int n = 2; exists(aside) && n < 100; ++n)
+        aside = path_ + ".unreadable-" + utcStamp() + "-" + std::to_string(n);
+    if (std::rename(path_.c_str(), aside.c_str()) == 0) {
+        problem_ = why + "; kept as " + aside + ", saved settings start afresh";
+        return;
+    }
+    writable_ = false;
+    problem_ = why + "; it cannot be moved aside either, so nothing will be saved this time";
 }
 
 std::optional<int> Prefs::getInt(const std::string& key) const {
@@ -85,9 +132,7 @@ std::optional<int> Prefs::getInt(const std::string& key) const {
 }
 
 bool Prefs::setInt(const std::string& key, int value) {
-    if (!validKey(key)) return false;
-    values_[key] = value;
-    return save();
+    return setInts({{key, value}});
 }
 
 bool Prefs::setInts(const std::map<std::string, int>& values) {
@@ -101,26 +146,29 @@ bool Prefs::setInts(const std::map<std::string, int>& values) {
     return save();
 }
 
-bool Prefs::save() const {
-    const std::string tmp = path_ + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    const std::string text = format(values_);
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
-    ok = ::fsync(fileno(f)) == 0 && ok;
-#endif
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        std::remove(tmp.c_str());
+bool Prefs::replaceGroup(const std::string& prefix, const std::map<std::string, int>& values) {
+    for (const auto& [key, value] : values)
+        if (!validKey(key)) return false;
+    std::map<std::string, int> next = values_;
+    for (auto it = next.lower_bound(prefix); it != next.end() && it->first.starts_with(prefix);)
+        it = values.count(it->first) ? std::next(it) : next.erase(it);
+    for (const auto& [key, value] : values) next[key] = value;
+    if (next == values_) return true;
+    values_ = std::move(next);
+    return save();
+}
+
+bool Prefs::save() {
+    if (throwaway) return true;
+    if (!writable_) {
+        lastError_ = path_.empty() ? "no data folder to save into"
+                                   : "cannot write " + path_ + " (" + problem_ + ")";
         return false;
     }
-    // The old file becomes the backup; if we stop between the two renames, the backup holds
-    // everything the main file held.
+    if (!writeWholeFile(path_, format(values_), lastError_)) return false;
+    lastError_.clear();
+    // The previous way of saving kept a backup; it now holds only an older record.
     std::remove((path_ + ".bak").c_str());
-    std::rename(path_.c_str(), (path_ + ".bak").c_str());
-    if (std::rename(tmp.c_str(), path_.c_str()) != 0) return false;
     if (onSaved) onSaved();
     return true;
 }

@@ -21,7 +21,8 @@ class WindowSettingsTest : public ::testing::Test {
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("flagrunner_window_" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         file_ = (dir_ / "prefs.txt").string();
@@ -67,11 +68,9 @@ TEST_F(WindowSettingsTest, NothingStoredOrOutOfRangeGivesTheDefaults) {
 TEST_F(WindowSettingsTest, UnchangedSettingsWriteNothing) {
     engine::Prefs prefs(file_);
     ASSERT_TRUE(saveWindowSettings(prefs, {false, 800, 600, 1, 2}));
-    const auto written = fs::last_write_time(file_);
-    fs::remove(file_ + ".bak");
+    fs::remove(file_);
     ASSERT_TRUE(saveWindowSettings(prefs, {false, 800, 600, 1, 2}));
-    EXPECT_FALSE(fs::exists(file_ + ".bak"));  // a write would have made one
-    EXPECT_EQ(fs::last_write_time(file_), written);
+    EXPECT_FALSE(fs::exists(file_)) << "a write would have made it again";
 }
 
 }  // namespace

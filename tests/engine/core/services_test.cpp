@@ -3,7 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -104,28 +110,96 @@ TEST_F(PrefsTest, MissingEmptyOrCorruptFilesReadAsAbsent) {
     }
 }
 
-TEST_F(PrefsTest, HalfWrittenOrDamagedFileFallsBackToThePreviousValue) {
-    {
-        Prefs prefs(path);
-        prefs.setInt("HighScores", 8000);
-        prefs.setInt("HighScores", 9000);  // 8000 now lives in the backup
-    }
+// The files beside the preference file whose names start with "prefs.txt.unreadable-".
+std::vector<std::string> setAside(const std::filesystem::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().starts_with("prefs.txt.unreadable-"))
+            out.push_back(e.path().string());
+    return out;
+}
+
+TEST_F(PrefsTest, WhatCannotBeReadIsSetAsideNeverOverwritten) {
     std::string good;
     {
+        Prefs prefs(path);
+        prefs.setInts({{"HighScores", 9000}, {"TopScore1", 500}});
         std::ifstream in(path);
-        std::getline(in, good);
+        std::getline(in, good);  // HighScores, the first key in order
     }
-    // Cut mid-line, as a crash during a non-atomic write would leave it.
-    writeFile(path, good.substr(0, good.size() / 2));
-    EXPECT_EQ(Prefs(path).getInt("HighScores"), 8000);
-    // A flipped digit fails the checksum.
     std::string flipped = good;
     flipped[flipped.find('9')] = '7';
-    writeFile(path, flipped + "\n");
-    EXPECT_EQ(Prefs(path).getInt("HighScores"), 8000);
-    // Main file gone (a stop between the two renames): the backup still holds the value.
-    std::filesystem::remove(path);
-    EXPECT_EQ(Prefs(path).getInt("HighScores"), 8000);
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::optional<int> highScore;  // what is still read
+    };
+    const Case cases[] = {
+        {"a line cut short", [&] { writeFile(path, good.substr(0, 9) + "\nTopScore1=5"); }, {}},
+        {"a flipped digit", [&] { writeFile(path, flipped + "\n"); }, {}},
+        {"one damaged line among good ones", [&] { writeFile(path, good + "\nnoise\n"); }, 9000},
+        {"over 64 KiB", [&] { writeFile(path, good + "\n" + std::string(70000, '#')); }, {}},
+        {"a folder", [&] { std::filesystem::create_directory(path); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& old : setAside(dir)) std::filesystem::remove_all(old);
+        std::filesystem::remove_all(path);
+        c.make();
+        const std::string before = std::filesystem::is_directory(path) ? "" : [&] {
+            std::ifstream in(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        Prefs prefs(path);
+        EXPECT_EQ(prefs.getInt("HighScores"), c.highScore);
+        EXPECT_NE(prefs.problem().find("kept as " + path + ".unreadable-"), std::string::npos)
+            << prefs.problem();
+        const auto kept = setAside(dir);
+        ASSERT_EQ(kept.size(), 1u);
+        if (!before.empty()) {
+            std::ifstream in(kept[0], std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before)
+                << "the original bytes are kept whole";
+        }
+        EXPECT_TRUE(prefs.setInt("HighScores", 100));
+        EXPECT_EQ(Prefs(path).getInt("HighScores"), 100);
+        EXPECT_TRUE(Prefs(path).problem().empty()) << "said once, at the start that found it";
+    }
+}
+
+TEST_F(PrefsTest, AnOlderSaveStoppedBetweenItsRenamesLeavesTheBackupWhole) {
+    writeFile(path + ".bak", Prefs::format({{"HighScores", 8000}, {"TopScore1", 7}}));
+    Prefs prefs(path);
+    EXPECT_EQ(prefs.getInt("HighScores"), 8000);
+    EXPECT_EQ(prefs.getInt("TopScore1"), 7);
+    EXPECT_TRUE(prefs.problem().empty());
+    EXPECT_TRUE(prefs.setInt("HighScores", 8100));
+    EXPECT_FALSE(std::filesystem::exists(path + ".bak")) << "once saved, the old copy goes";
+    // While the main file exists, the backup is never mixed in.
+    writeFile(path + ".bak", Prefs::format({{"TopScore2", 3}}));
+    EXPECT_FALSE(Prefs(path).getInt("TopScore2"));
+}
+
+TEST_F(PrefsTest, AGroupIsReplacedInOneWrite) {
+    Prefs prefs(path);
+    ASSERT_TRUE(prefs.setInts({{"HighScores", 1}, {"TopScore1", 9}, {"TopScore2", 8}}));
+    ASSERT_TRUE(prefs.replaceGroup("Top", {{"TopScore1", 10}}));
+    const auto back = Prefs::parse([&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }());
+    EXPECT_EQ(back, (std::map<std::string, int>{{"HighScores", 1}, {"TopScore1", 10}}));
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+}
+
+TEST_F(PrefsTest, WithoutADataFolderValuesLiveInMemoryAndWritesFail) {
+    Prefs prefs("");
+    EXPECT_FALSE(prefs.setInt("HighScores", 5));
+    EXPECT_EQ(prefs.getInt("HighScores"), 5);
+    EXPECT_EQ(prefs.lastError(), "no data folder to save into");
+    EXPECT_TRUE(prefs.firstFailure("high score"));
+    EXPECT_FALSE(prefs.firstFailure("high score")) << "a failure is told once for each kind";
+    EXPECT_TRUE(prefs.firstFailure("top ten"));
 }
 
 TEST_F(PrefsTest, UnwritableFolderReportsFailureAndKeepsTheValueInMemory) {
