@@ -9,6 +9,7 @@
 #include "controls/fullscreen_switch.h"
 #include "controls/keyboard_controls.h"
 #include "controls/online_scores_switch.h"
+#include "controls/play_option_switch.h"
 #include "controls/play_options.h"
 #include "controls/settings_menu_layout.h"
 #include "controls/ui.h"
@@ -323,6 +324,7 @@ void buildMenu(engine::World& w, engine::GameObject* canvas, UI& input, Settings
     sound.onClick.add([&input] { input.clickSoundIcon(); });
 
     engine::GameObject& schemes = settingRow("ControlRow", "CONTROL");
+    rows.rows.back().labelGivesWay = true;  // STICK and PAD say what they are
     auto& group = schemes.addComponent<engine::ToggleGroup>();
     engine::Toggle& stick = toggle(w, &schemes, "JoystickToggle", "STICK", kControlAt);
     engine::Toggle& pad =
@@ -350,10 +352,29 @@ void buildMenu(engine::World& w, engine::GameObject* canvas, UI& input, Settings
         rect->setPivot({1, 0.5f});
         return on;
     };
+    struct OptionRow {
+        const char* row;
+        const char* label;
+        const char* toggle;
+        bool PlayOptions::*option;
+    };
+    const OptionRow options[] = {
+        {"FloatingStickRow", "FLOATING STICK", "FloatingStickToggle", &PlayOptions::floatingStick},
+        {"LeftHandedRow", "LEFT-HANDED", "LeftHandedToggle", &PlayOptions::leftHanded},
+        {"VibrationRow", "VIBRATION", "VibrationToggle", &PlayOptions::vibration},
+        {"ReducedMotionRow", "REDUCED MOTION", "ReducedMotionToggle", &PlayOptions::reducedMotion},
+    };
+    for (const OptionRow& o : options)
+        switchRow(o.row, o.label, o.toggle).addComponent<PlayOptionSwitch>().option = o.option;
     switchRow("FullscreenRow", "FULLSCREEN", "FullscreenToggle").addComponent<FullscreenSwitch>();
     switchRow("OnlineScoresRow", "ONLINE SCORES", "OnlineScoresToggle")
         .addComponent<OnlineScoresSwitch>();
 
+    // On a small screen the settings come a page at a time; this button turns the page.
+    engine::Button& more = buttonRow("MoreButton", "MORE");
+    rows.pager = rows.rows.back();
+    rows.rows.pop_back();
+    more.onClick.add([&rows] { rows.turnPage(); });
     engine::Button& resume = buttonRow("ResumeButton", "RESUME");
     resume.onClick.add([&input] { input.closeSettingMenu(); });
     buttonRow("ExitButton", "EXIT").onClick.add([&settings] { settings.exit(); });

@@ -177,6 +177,11 @@ TEST(MenuKeys, KeysOpenTheMenuOnResumeChangeTheSchemeAndClose) {
     EXPECT_EQ(focusedName(g), "OnlineScoresToggle");
     p.key(SDL_SCANCODE_UP);  // the fullscreen switch
     EXPECT_EQ(focusedName(g), "FullscreenToggle");
+    for (const char* option :
+         {"ReducedMotionToggle", "VibrationToggle", "LeftHandedToggle", "FloatingStickToggle"}) {
+        p.key(SDL_SCANCODE_UP);  // the play options
+        EXPECT_EQ(focusedName(g), option);
+    }
     p.key(SDL_SCANCODE_UP);  // the size slider
     EXPECT_EQ(focusedName(g), "SizeSlider");
     const float size = g.ui().JoystickSize;
@@ -212,12 +217,12 @@ TEST(MenuKeys, GamepadOpensChangesTheSchemeResumesAndQuits) {
     p.pad(SDL_CONTROLLER_BUTTON_START);
     ASSERT_TRUE(g.ui().isMenuOpen());
     EXPECT_EQ(focusedName(g), "ResumeButton");
-    // Online scores, fullscreen, size, pad.
-    for (int i = 0; i < 4; ++i) p.pad(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    // Online scores, fullscreen, the four play options, size, pad.
+    for (int i = 0; i < 8; ++i) p.pad(SDL_CONTROLLER_BUTTON_DPAD_UP);
     p.pad(SDL_CONTROLLER_BUTTON_A);
     EXPECT_FALSE(g.ui().IsJoystick);
     EXPECT_FALSE(g.ui().isPressFart) << "south in the menu is not smoke";
-    for (int i = 0; i < 4; ++i) p.pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    for (int i = 0; i < 8; ++i) p.pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     EXPECT_EQ(focusedName(g), "ResumeButton");
     p.pad(SDL_CONTROLLER_BUTTON_A);
     EXPECT_FALSE(g.ui().isMenuOpen());

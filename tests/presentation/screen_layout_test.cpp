@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 
+#include "controls/settings_menu_layout.h"
 #include "controls/ui.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -157,12 +159,26 @@ TEST_P(Screens, EveryTargetIsThumbSizedAndTheTextLegible) {
     expectThumbSized(reportLayout(g.world()), s, {"PadUp", "PadDown", "PadLeft", "PadRight"},
                      "pad");
 
+    // The menu, a page at a time where the screen is small: every page's targets thumb-sized,
+    // and every row on one of them.
     g.ui().openSettingMenu();
     g.frames(1);
-    expectThumbSized(reportLayout(g.world()), s,
-                     {"SoundIcon", "JoystickToggle", "ControlPadToggle", "SizeSlider", "SizeHandle",
-                      "FullscreenToggle", "ResumeButton", "ExitButton"},
-                     "menu");
+    auto& menu = *g.ui().SettingMenu->getComponent<SettingsMenuLayout>();
+    std::set<std::string> seen;
+    for (int page = 0; page < menu.pageCount(); ++page) {
+        const LayoutReport r = reportLayout(g.world());
+        expectThumbSized(r, s, {"ResumeButton", "ExitButton"}, "menu");
+        for (const TouchTarget& t : r.targets)
+            if (t.active) seen.insert(t.name);
+        menu.turnPage();
+        g.frames(1);
+    }
+    EXPECT_EQ(menu.page(), 0) << "the last page turns back to the first";
+    for (const char* row :
+         {"SoundIcon", "JoystickToggle", "ControlPadToggle", "SizeSlider", "SizeHandle",
+          "FloatingStickToggle", "LeftHandedToggle", "VibrationToggle", "ReducedMotionToggle",
+          "FullscreenToggle", "OnlineScoresToggle"})
+        EXPECT_TRUE(seen.count(row)) << row << " is on no page of the menu";
     g.ui().closeSettingMenu();
 
     g.world().loadScene("Start");
