@@ -1,44 +1,93 @@
 #include "server/postgres_store.h"
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <pqxx/pqxx>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
+#include "server/schema.h"
 #include "server/store_states.h"
 
 namespace flagrunner::server {
 
 namespace {
 
-constexpr const char* kSchema = R"sql(
-SELECT pg_advisory_xact_lock(7253001);
-CREATE TABLE IF NOT EXISTS scores (
-    id BIGSERIAL PRIMARY KEY,
-    initials TEXT NOT NULL,
-    score INTEGER NOT NULL,
-    round INTEGER NOT NULL,
-    frames BIGINT NOT NULL,
-    at BIGINT NOT NULL,
-    submission BIGINT UNIQUE,
-    replay_hash TEXT NOT NULL UNIQUE,
-    replay BYTEA NOT NULL);
-CREATE INDEX IF NOT EXISTS scores_best ON scores (score DESC, id);
-CREATE INDEX IF NOT EXISTS scores_at ON scores (at);
-CREATE TABLE IF NOT EXISTS submissions (
-    id BIGSERIAL PRIMARY KEY,
-    initials TEXT NOT NULL,
-    replay BYTEA,
-    replay_hash TEXT NOT NULL,
-    state TEXT NOT NULL,
-    error TEXT,
-    score_id BIGINT,
-    verifier TEXT,
-    takes INTEGER NOT NULL DEFAULT 0,
-    created BIGINT NOT NULL);
-CREATE INDEX IF NOT EXISTS submissions_waiting ON submissions (state, id);
-)sql";
+constexpr std::int64_t kMigrationLock = 7253001;  // the advisory lock migrating servers take
+constexpr auto kLockRetry = std::chrono::milliseconds(200);
+constexpr auto kLockPatience = std::chrono::minutes(5);
+
+int schemaVersion(pqxx::connection& c) {
+    pqxx::nontransaction n(c);
+    if (n.exec("SELECT to_regclass('schema_version') IS NULL")[0][0].as<bool>()) return 0;
+    const pqxx::result r = n.exec("SELECT MAX(version) FROM schema_version");
+    return r[0][0].is_null() ? 0 : r[0][0].as<int>();
+}
+
+// One step in one transaction. Its tables are locked at once or not at all (NOWAIT), so the step
+// never waits while it holds a lock a peer's verification needs; it tries again until they are
+// free. False when they were not.
+bool takeStep(pqxx::connection& c, const Migration& step) {
+    try {
+        pqxx::work w(c);
+        w.exec("SET LOCAL lock_timeout = '500ms'");  // for any lock the step did not list
+        if (*step.lockedTables)
+            w.exec(std::string("LOCK TABLE ") + step.lockedTables +
+                   " IN ACCESS EXCLUSIVE MODE NOWAIT");
+        w.exec(step.sql);
+        w.exec("UPDATE schema_version SET version = " + std::to_string(step.version));
+        w.commit();
+        return true;
+    } catch (const pqxx::sql_error& e) {
+        if (e.sqlstate() == "55P03") return false;  // lock_not_available
+        throw;
+    }
+}
+
+// Takes the steps the database lacks. A server whose database is up to date runs no DDL at all
+// and takes no lock; servers that must migrate take turns under an advisory lock.
+void migrate(const std::string& url) {
+    pqxx::connection c(url);
+    const auto steps = postgresMigrations();
+    const int latest = latestVersion(steps);
+    auto checkNotNewer = [&](int have) {
+        if (have > latest)
+            throw std::runtime_error("the database's schema is version " + std::to_string(have) +
+                                     ", newer than this server's " + std::to_string(latest) +
+                                     ": run a newer server");
+    };
+    int have = schemaVersion(c);
+    checkNotNewer(have);
+    if (have == latest) return;
+    pqxx::nontransaction(c).exec("SELECT pg_advisory_lock(" + std::to_string(kMigrationLock) + ")");
+    pqxx::nontransaction(c).exec(
+        "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL); "
+        "INSERT INTO schema_version SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM schema_version)");
+    have = schemaVersion(c);  // another server may have migrated while this one waited
+    checkNotNewer(have);
+    for (const Migration& step : steps) {
+        if (step.version <= have) continue;
+        const auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
+        while (!takeStep(c, step)) {
+            if (std::chrono::steady_clock::now() > giveUp)
+                throw std::runtime_error("schema step " + std::to_string(step.version) +
+                                         ": its tables (" + step.lockedTables +
+                                         ") stayed in use; try again later");
+            std::this_thread::sleep_for(kLockRetry);
+        }
+        std::fprintf(stderr, "flagrunner-server: database schema now at version %d\n",
+                     step.version);
+    }
+    // The session's end lets the advisory lock go.
+}
+
+const std::string& migrated(const std::string& url) {
+    migrate(url);
+    return url;
+}
 
 const std::pair<const char*, const char*> kStatements[] = {
     {"enqueue",
@@ -143,12 +192,7 @@ class ConnectionPool {
 
 class PostgresStore final : public Store {
   public:
-    PostgresStore(const std::string& url, int connections) : pool_(url, connections) {
-        auto c = pool_.lease();
-        pqxx::work w(*c);
-        w.exec(kSchema);
-        w.commit();
-    }
+    PostgresStore(const std::string& url, int connections) : pool_(migrated(url), connections) {}
 
     std::int64_t enqueue(const Submission& sub, std::int64_t now) override {
         auto c = pool_.lease();

@@ -5,42 +5,21 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "server/schema.h"
 #include "server/store_states.h"
 
 namespace flagrunner::server {
 
 namespace {
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kSettings = R"sql(
 PRAGMA journal_mode = WAL;
 PRAGMA synchronous = NORMAL;
-CREATE TABLE IF NOT EXISTS scores (
-    id INTEGER PRIMARY KEY,
-    initials TEXT NOT NULL,
-    score INTEGER NOT NULL,
-    round INTEGER NOT NULL,
-    frames INTEGER NOT NULL,
-    at INTEGER NOT NULL,
-    submission INTEGER UNIQUE,
-    replay_hash TEXT NOT NULL UNIQUE,
-    replay BLOB NOT NULL);
-CREATE INDEX IF NOT EXISTS scores_best ON scores (score DESC, id);
-CREATE INDEX IF NOT EXISTS scores_at ON scores (at);
-CREATE TABLE IF NOT EXISTS submissions (
-    id INTEGER PRIMARY KEY,
-    initials TEXT NOT NULL,
-    replay BLOB,
-    replay_hash TEXT NOT NULL,
-    state TEXT NOT NULL,
-    error TEXT,
-    score_id INTEGER,
-    verifier TEXT,
-    takes INTEGER NOT NULL DEFAULT 0,
-    created INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS submissions_waiting ON submissions (state, id);
--- A server stopped mid-verification left these taken; they wait again.
-UPDATE submissions SET state = 'queued' WHERE state = 'verifying';
 )sql";
+
+// A server stopped mid-verification left these taken; they wait again.
+constexpr const char* kRequeue =
+    "UPDATE submissions SET state = 'queued' WHERE state = 'verifying'";
 
 constexpr int kBusyTimeoutMs = 5000;
 
@@ -107,12 +86,13 @@ class SqliteStore final : public Store {
             throw std::runtime_error("cannot open " + path + ": " + why);
         }
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        char* error = nullptr;
-        if (sqlite3_exec(db_, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
-            const std::string why = error ? error : "unknown error";
-            sqlite3_free(error);
+        try {
+            exec(kSettings);
+            migrate();
+            exec(kRequeue);
+        } catch (const std::exception& e) {
             sqlite3_close(db_);
-            throw std::runtime_error("cannot set up " + path + ": " + why);
+            throw std::runtime_error("cannot set up " + path + ": " + e.what());
         }
     }
     ~SqliteStore() override { sqlite3_close(db_); }
@@ -248,6 +228,36 @@ class SqliteStore final : public Store {
     }
 
   private:
+    int schemaVersion() {
+        Statement s(db_, "PRAGMA user_version");
+        s.step();
+        return static_cast<int>(s.integer(0));
+    }
+
+    // Takes the schema's steps this file lacks, each in a transaction of its own.
+    void migrate() {
+        const auto steps = sqliteMigrations();
+        const int latest = latestVersion(steps);
+        for (const Migration& step : steps) {
+            exec("BEGIN IMMEDIATE");
+            try {
+                const int have = schemaVersion();
+                if (have > latest)
+                    throw std::runtime_error("its schema is version " + std::to_string(have) +
+                                             ", newer than this server's " +
+                                             std::to_string(latest) + ": run a newer server");
+                if (step.version > have) {
+                    exec(step.sql);
+                    exec(("PRAGMA user_version = " + std::to_string(step.version)).c_str());
+                }
+                exec("COMMIT");
+            } catch (...) {
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+        }
+    }
+
     void exec(const char* sql) {
         char* error = nullptr;
         if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {

@@ -1,0 +1,57 @@
+// The PostgreSQL store's schema, step by step (see schema.h).
+#include "server/schema.h"
+
+namespace flagrunner::server {
+
+namespace {
+
+// The first step only creates what is missing, looked up by name (which locks nothing), so that
+// a database made before steps were numbered is taken over as it is, under running servers.
+constexpr Migration kSteps[] = {
+    {1, "", R"sql(
+DO $$ BEGIN
+IF to_regclass('scores') IS NULL THEN
+    CREATE TABLE scores (
+        id BIGSERIAL PRIMARY KEY,
+        initials TEXT NOT NULL,
+        score INTEGER NOT NULL,
+        round INTEGER NOT NULL,
+        frames BIGINT NOT NULL,
+        at BIGINT NOT NULL,
+        submission BIGINT UNIQUE,
+        replay_hash TEXT NOT NULL UNIQUE,
+        replay BYTEA NOT NULL);
+END IF;
+IF to_regclass('scores_best') IS NULL THEN
+    CREATE INDEX scores_best ON scores (score DESC, id);
+END IF;
+IF to_regclass('scores_at') IS NULL THEN
+    CREATE INDEX scores_at ON scores (at);
+END IF;
+IF to_regclass('submissions') IS NULL THEN
+    CREATE TABLE submissions (
+        id BIGSERIAL PRIMARY KEY,
+        initials TEXT NOT NULL,
+        replay BYTEA,
+        replay_hash TEXT NOT NULL,
+        state TEXT NOT NULL,
+        error TEXT,
+        score_id BIGINT,
+        verifier TEXT,
+        takes INTEGER NOT NULL DEFAULT 0,
+        created BIGINT NOT NULL);
+END IF;
+IF to_regclass('submissions_waiting') IS NULL THEN
+    CREATE INDEX submissions_waiting ON submissions (state, id);
+END IF;
+END $$;
+)sql"},
+};
+
+}  // namespace
+
+std::span<const Migration> postgresMigrations() {
+    return kSteps;
+}
+
+}  // namespace flagrunner::server
