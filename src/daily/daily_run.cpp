@@ -2,15 +2,19 @@
 
 #include <memory>
 
+#include "engine/app/data_folder.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
+#include "engine/render/screen.h"
 #include "flow/settings.h"
 
 namespace flagrunner {
 
 namespace {
 constexpr const char* kPlayScene = "Game";
-}
+constexpr int kMomentFrames = 24;  // after the last crash: the explosion at its fullest
+constexpr const char* kMomentFile = "/daily-moment.png";
+}  // namespace
 
 DailyRun& DailyRun::attach(engine::World& world) {
     DailyRun& run = world.setService(std::make_shared<DailyRun>());
@@ -46,7 +50,11 @@ void DailyRun::sceneSwitched(engine::World& world, const std::string& scene) {
     armed_ = false;
     attempt_.reset();
     ending_.reset();
+    rank_.reset();
+    momentPath_.clear();
     rounds_.clear();
+    resultShown = false;
+    framesSinceLastCrash_ = -1;
     if (!daily) return;
     const DailyDay day = DailyDay::containing(utcSeconds());
     bool counted = false;
@@ -77,7 +85,17 @@ void DailyRun::finishRun(engine::World& world) {
         world.log().error("could not store the daily run's score in ", prefs->path());
 }
 
-void DailyRun::atFrameEnd(engine::World&) {
+void DailyRun::listed(engine::World& world, DailyDay day, int rank) {
+    if (attempt_ && attempt_->day == day && !attempt_->practice) rank_ = rank;
+    engine::Prefs* prefs = world.prefs();
+    if (!prefs || prefs->throwaway) return;
+    DailyRecord record = DailyRecord::load(*prefs, day);
+    record.rank(rank);
+    if (!record.save(*prefs))
+        world.log().error("could not store the daily run's rank in ", prefs->path());
+}
+
+void DailyRun::atFrameEnd(engine::World& world) {
     if (!playing_) return;
     const Settings* settings = Settings::control.get();
     if (!settings) return;
@@ -90,6 +108,15 @@ void DailyRun::atFrameEnd(engine::World&) {
         rounds_.back().livesLost += lastLives_ - settings->Lives;
     lastLives_ = settings->Lives;
     lastScore_ = settings->Scores;
+    // The card shows the run's last moment: the screen a little after the last crash.
+    if (lastLives_ == 0 && ++framesSinceLastCrash_ == kMomentFrames) {
+        auto* screen = world.service<engine::Screen>();
+        const auto* data = world.service<engine::DataFolder>();
+        if (screen && data) {
+            momentPath_ = data->path + kMomentFile;
+            screen->requestCapture(momentPath_);
+        }
+    }
 }
 
 }  // namespace flagrunner

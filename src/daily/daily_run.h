@@ -54,6 +54,14 @@ class DailyRun {
         int round = 0;
     };
     const std::optional<Ending>& ending() const { return ending_; }
+    // The rank the day's board gave the run that ended last, once the server has listed it.
+    const std::optional<int>& rank() const { return rank_; }
+    // The server listed a daily run of `day` at `rank`: kept as the best rank when it is.
+    void listed(engine::World& world, DailyDay day, int rank);
+    // A capture of the screen just after the run's last crash (in the data folder), once asked.
+    const std::string& momentPath() const { return momentPath_; }
+    // Whether the title has shown the ended run's result (it shows it once).
+    bool resultShown = false;
 
   private:
     void sceneSwitched(engine::World& world, const std::string& scene);
@@ -67,6 +75,9 @@ class DailyRun {
     std::vector<DailyRound> rounds_;
     int lastLives_ = 0;
     int lastScore_ = 0;
+    int framesSinceLastCrash_ = -1;
+    std::optional<int> rank_;
+    std::string momentPath_;
 };
 
 }  // namespace flagrunner

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "daily/daily_run.h"
+#include "daily/daily_submission.h"
 #include "engine/app/data_folder.h"
 #include "engine/core/file_read.h"
 #include "engine/core/prefs.h"
@@ -149,8 +151,19 @@ void OnlineScores::sendNext() {
         return;
     }
     sending_ = true;
-    link->post("/api/scores?initials=" + entry.initials, std::move(replay),
-               [this, entry](const HttpReply& reply) { sent(entry, reply); });
+    // A daily run goes to its day's board; its tape says which day.
+    const std::optional<DailyDay> day = dailyDayOfReplay(replay);
+    link->post(submitPath(day, entry.initials), std::move(replay),
+               [this, entry, day](const HttpReply& reply) {
+                   sent(entry, reply);
+                   if (day && reply.status == 201) dailyListed(*day, reply);
+               });
+}
+
+void OnlineScores::dailyListed(DailyDay day, const HttpReply& reply) {
+    const auto answer = parseSubmitAnswer(reply.body);
+    DailyRun* run = DailyRun::of(world());
+    if (answer && run) run->listed(world(), day, answer->rank);
 }
 
 void OnlineScores::sent(const WaitingScore& entry, const HttpReply& reply) {

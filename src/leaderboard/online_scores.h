@@ -55,6 +55,7 @@ class OnlineScores : public engine::Component {
     void sendNext();
     void queueChanged();  // the browser writes the data folder back
     void sent(const struct WaitingScore& entry, const struct HttpReply& reply);
+    void dailyListed(struct DailyDay day, const struct HttpReply& reply);
 
     static constexpr double kNever = 1e300;
 

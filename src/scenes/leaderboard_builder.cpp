@@ -1,5 +1,6 @@
 #include "scenes/leaderboard_builder.h"
 
+#include "daily/daily_run.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
@@ -141,8 +142,15 @@ std::optional<FinishedGame> finishedGame(engine::World& w, const LocalScores& ta
     const ScoreServer* server = w.service<ScoreServer>();
     if (!game || !(game->playersOwn || (server && server->autopilotSubmits))) return std::nullopt;
     const OnlineScores* online = OnlineScores::control.get();
-    const bool world = online && online->enabled() && game->score > 0 &&
-                       (!online->worldList() || online->worldList()->qualifies(game->score));
+    const bool sending = online && online->enabled() && game->score > 0;
+    // A daily run goes to its day's board (every counted one, whatever it scored); a practice
+    // run to no board.
+    const DailyRun* daily = DailyRun::of(w);
+    const std::optional<DailyAttempt> attempt =
+        daily && daily->ending() ? daily->attempt() : std::nullopt;
+    const bool world =
+        attempt ? sending && !attempt->practice
+                : sending && (!online->worldList() || online->worldList()->qualifies(game->score));
     FinishedGame out{*game, table.qualifies(game->score), world};
     if (!out.local && !out.world) return std::nullopt;
     return out;

@@ -17,6 +17,7 @@
 #include "flow/settings.h"
 #include "leaderboard/online_scores.h"
 #include "platform/device.h"
+#include "scenes/daily_builder.h"
 #include "scenes/leaderboard_builder.h"
 #include "scenes/moments_builder.h"
 #include "scenes/ui_builder.h"
@@ -152,6 +153,7 @@ void buildStart(engine::World& w) {
     start.StatusPrecess = &fill.gameObject();
     bar.gameObject().setActive(false);
     buildLeaderboard(w, canvas);
+    buildDailyResult(w, canvas);
     buildSceneFade(w, canvas);
 }
 }  // namespace

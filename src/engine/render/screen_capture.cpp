@@ -19,6 +19,8 @@ std::size_t appendToString(SDL_RWops* rw, const void* p, std::size_t size, std::
     return n;
 }
 
+}  // namespace
+
 bool encodePng(SDL_Surface* shot, std::string& png) {
     SDL_RWops* rw = SDL_AllocRW();
     if (!rw) return false;
@@ -33,8 +35,6 @@ bool encodePng(SDL_Surface* shot, std::string& png) {
     };
     return IMG_SavePNG_RW(shot, rw, 1) == 0;
 }
-
-}  // namespace
 
 bool captureToPng(SDL_Renderer* renderer, const std::string& path, std::string& error) {
     int w = 0, h = 0;

@@ -1,0 +1,129 @@
+#include "daily/daily_result_view.h"
+
+#include "daily/daily_card.h"
+#include "daily/daily_record.h"
+#include "daily/daily_run.h"
+#include "daily/daily_share.h"
+#include "engine/app/data_folder.h"
+#include "engine/app/share_text.h"
+#include "engine/assets/assets.h"
+#include "engine/core/game_object.h"
+#include "engine/core/prefs.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "leaderboard/initials_entry.h"
+#include "leaderboard/online_scores.h"
+#include "presentation/game_layout.h"
+
+namespace flagrunner {
+
+namespace {
+constexpr const char* kCardFile = "/daily-card.png";
+constexpr const char* kFont = "Fonts/arcade";
+constexpr float kRoomShare = 0.96f;       // of the screen the panel may take
+constexpr float kMaxScale = 2.0f / 3.0f;  // made for the 1080-unit canvas, as the initials
+}  // namespace
+
+DailyResult DailyResultView::result() const {
+    DailyResult r;
+    const DailyRun* run = DailyRun::of(const_cast<engine::World&>(world()));
+    if (!run || !run->attempt() || !run->ending()) return r;
+    r.day = run->attempt()->day;
+    r.practice = run->attempt()->practice;
+    r.score = run->ending()->score;
+    r.round = run->ending()->round;
+    r.rank = run->rank();
+    r.rounds = run->rounds();
+    return r;
+}
+
+std::string DailyResultView::statusText() const {
+    const DailyRun* run = DailyRun::of(const_cast<engine::World&>(world()));
+    if (!run || !run->attempt()) return "";
+    if (run->attempt()->practice) return "PRACTICE - NOT SENT";
+    if (run->rank()) return "RANK #" + std::to_string(*run->rank()) + " TODAY";
+    const OnlineScores* online = OnlineScores::control.get();
+    if (!online || !online->enabled()) return "ONLINE SCORES OFF - NOT SENT";
+    return "WAITING FOR THE DAY'S BOARD";
+}
+
+void DailyResultView::show() {
+    shown_ = true;
+    if (panel) panel->setActive(true);
+    const DailyResult r = result();
+    if (heading) heading->text = "DAILY RUN " + r.day.text() + (r.practice ? " PRACTICE" : "");
+    if (facts) facts->text = dailyFactsLine({r.day, r.practice, r.score, r.round, {}, {}});
+    showRecord();
+}
+
+void DailyResultView::showRecord() {
+    const DailyRun* run = DailyRun::of(world());
+    if (!record || !world().prefs() || !run || !run->attempt()) return;
+    const DailyRecord rec = DailyRecord::load(*world().prefs(), run->attempt()->day);
+    std::string line =
+        "STREAK " + std::to_string(rec.streak) + (rec.streak == 1 ? " DAY" : " DAYS");
+    if (rec.bestRank) line += "  BEST #" + std::to_string(*rec.bestRank);
+    record->text = line;
+    recordRank_ = run->rank();
+}
+
+void DailyResultView::fit() {
+    auto* holder = gameObject().getComponent<engine::RectTransform>();
+    auto* r = panel ? panel->getComponent<engine::RectTransform>() : nullptr;
+    if (!holder || !r) return;
+    const engine::RectF box = holder->rect();
+    const engine::Vec2 room{box.w, box.h};
+    const float scale = fitScale(r->size(), {room.x * kRoomShare, room.y * kRoomShare}, kMaxScale);
+    r->localScale = {scale, scale};
+}
+
+void DailyResultView::update() {
+    DailyRun* run = DailyRun::of(world());
+    if (!shown_) {
+        // After the initials (the day's board needs them), never over them.
+        if (!run || !run->ending() || run->resultShown || InitialsEntry::isOpen(world())) return;
+        run->resultShown = true;
+        show();
+    }
+    fit();
+    if (run && run->rank() != recordRank_) showRecord();  // a new rank may be the best
+    if (status) {
+        const std::string text = statusText();
+        if (status->text != text) status->text = text;
+    }
+}
+
+void DailyResultView::share() {
+    const DailyResult r = result();
+    const auto* data = world().service<engine::DataFolder>();
+    auto* assets = world().service<engine::Assets>();
+    const engine::Font* font = assets ? assets->font(kFont) : nullptr;
+    const DailyRun* run = DailyRun::of(world());
+    if (data && font && run) {
+        cardPath_ = data->path + kCardFile;
+        std::string error;
+        if (writeDailyCard(r, *font, run->momentPath(), cardPath_, error)) {
+            world().log().info("daily run: card written to ", cardPath_);
+            if (data->changed) data->changed();
+        } else {
+            world().log().error("daily run: ", error);
+        }
+    }
+    const std::string text = dailyShareText(r, gameAddress());
+    const engine::ShareWay way = engine::shareText("Flag Runner daily run", text);
+    world().log().info("daily run: result ",
+                       way == engine::ShareWay::Shared   ? "shared"
+                       : way == engine::ShareWay::Copied ? "copied"
+                                                         : "not shared",
+                       ": ", dailyFactsLine(r));
+    if (shareLabel)
+        shareLabel->text = way == engine::ShareWay::Shared   ? "SHARED"
+                           : way == engine::ShareWay::Copied ? "COPIED"
+                                                             : "CARD SAVED";
+}
+
+void DailyResultView::close() {
+    if (panel) panel->setActive(false);
+}
+
+}  // namespace flagrunner
