@@ -22,11 +22,12 @@ constexpr float kTabletControlSize = 8;
 constexpr float kControlSize = 10;
 constexpr engine::Vec2 kControlCorner{30, 30};  // from the screen's lower-left corner
 
-void place(engine::GameObject* widget, float scale) {
+void place(engine::GameObject* widget, float scale, bool mirrored) {
     auto* rect = widget ? widget->getComponent<engine::RectTransform>() : nullptr;
     if (!rect) return;
-    rect->setPivot({0, 0});
-    rect->anchoredPosition = kControlCorner;
+    rect->setAnchors({mirrored ? 1.0f : 0.0f, 0});
+    rect->setPivot({mirrored ? 1.0f : 0.0f, 0});
+    rect->anchoredPosition = {mirrored ? -kControlCorner.x : kControlCorner.x, kControlCorner.y};
     rect->localScale = {scale, scale};
 }
 }  // namespace
@@ -73,6 +74,7 @@ void UI::checkSoundSetting() {
 
 void UI::setControlActive() {
     if (Joystick) Joystick->setActive(IsJoystick);
+    if (StickZone) StickZone->setActive(IsJoystick);
     if (ControlPad) ControlPad->setActive(!IsJoystick);
     setToggleOnOff();
 }
@@ -87,9 +89,9 @@ void UI::setToggleOnOff() {
 
 void UI::setControlSize() {
     const float scale = JoystickSize / 10;
-    place(Joystick, scale);
+    place(Joystick, scale, ControlsMirrored);
     if (platform::JoystickControl* stick = singleJoystick.get()) stick->reset();
-    place(ControlPad, scale);
+    place(ControlPad, scale, ControlsMirrored);
 }
 
 StickDirection pickStickDirection(engine::Vec2 v) {

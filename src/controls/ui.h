@@ -33,6 +33,7 @@ class UI : public engine::Component {
     engine::Text* RoundText = nullptr;
     engine::GameObject* ControlPad = nullptr;
     engine::GameObject* Joystick = nullptr;
+    engine::GameObject* StickZone = nullptr;  // takes touches for the joystick round it
     engine::GameObject* SettingMenu = nullptr;
     engine::GameObject* MsgWin = nullptr;
     engine::GameObject* MsgGameOver = nullptr;
@@ -47,6 +48,8 @@ class UI : public engine::Component {
     bool isPressFart = false;
     bool IsSoundOn = true;
     bool IsJoystick = true;
+    // Left-handed: the stick and pad at the lower right of their layer.
+    bool ControlsMirrored = false;
     // Size of the on-screen control in tenths of its drawn size.
     float JoystickSize = 10;
 

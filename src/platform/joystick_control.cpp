@@ -1,5 +1,6 @@
 #include "platform/joystick_control.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -29,23 +30,57 @@ void JoystickControl::reset() {
     resting_ = {r.x + r.w, r.y};
     base->setPivot({1, 0}, true);
 
-    centre_ = {r.x + r.w / 2, r.y + r.h / 2};
+    restAnchored_ = base->anchoredPosition;
+    centre_ = restCentre_ = {r.x + r.w / 2, r.y + r.h / 2};
     reach_ = r.w / 2 * kTravel;
     release();
 }
 
+void JoystickControl::press(std::int64_t pointerId, engine::Vec2 canvasPoint) {
+    if (held_) return;  // a second finger does not take over
+    held_ = true;
+    finger_ = pointerId;
+    if (floating) moveBaseTo(canvasPoint);
+    follow(canvasPoint);
+}
+
+void JoystickControl::drag(std::int64_t pointerId, engine::Vec2 canvasPoint) {
+    if (held_ && pointerId == finger_) follow(canvasPoint);
+}
+
+void JoystickControl::lift(std::int64_t pointerId) {
+    if (held_ && pointerId == finger_) release();
+}
+
+void JoystickControl::moveBaseTo(engine::Vec2 c) {
+    auto* base = base_.get();
+    if (!base) return;
+    const engine::RectF r = base->worldRect();
+    const float halfW = r.w / 2, halfH = r.h / 2;
+    if (bounds_.w >= r.w && bounds_.h >= r.h) {
+        c.x = std::clamp(c.x, bounds_.x + halfW, bounds_.x + bounds_.w - halfW);
+        c.y = std::clamp(c.y, bounds_.y + halfH, bounds_.y + bounds_.h - halfH);
+    }
+    // anchoredPosition is in the parent's units; the offset from rest is in canvas units.
+    const engine::GameObject* parent = gameObject().parent();
+    const auto* parentRect = parent ? parent->getComponent<engine::RectTransform>() : nullptr;
+    const engine::Vec2 scale = parentRect ? parentRect->lossyScale() : engine::Vec2{1, 1};
+    if (!(scale.x > 0) || !(scale.y > 0)) return;
+    base->anchoredPosition = {restAnchored_.x + (c.x - restCentre_.x) / scale.x,
+                              restAnchored_.y + (c.y - restCentre_.y) / scale.y};
+    centre_ = c;
+}
+
 void JoystickControl::onPointerDown(const engine::PointerEvent& e) {
-    if (finger_ >= 0) return;  // a second finger on the base does not take over
-    finger_ = e.pointerId;
-    follow(e.position);
+    press(e.pointerId, e.position);
 }
 
 void JoystickControl::onPointerMove(const engine::PointerEvent& e) {
-    if (e.pointerId == finger_) follow(e.position);
+    drag(e.pointerId, e.position);
 }
 
 void JoystickControl::onPointerUp(const engine::PointerEvent& e, bool) {
-    if (e.pointerId == finger_) release();
+    lift(e.pointerId);
 }
 
 void JoystickControl::follow(engine::Vec2 canvasPoint) {
@@ -72,8 +107,13 @@ void JoystickControl::drive(engine::Vec2 v) {
 }
 
 void JoystickControl::release() {
+    held_ = false;
     finger_ = -1;
     input_ = {};
+    if (centre_ != restCentre_) {
+        if (auto* base = base_.get()) base->anchoredPosition = restAnchored_;
+        centre_ = restCentre_;
+    }
     if (knob_) {
         knob_->anchorMin = knob_->anchorMax = {0.5f, 0.5f};
         knob_->anchoredPosition = {};

@@ -5,6 +5,10 @@
 //
 // After the widget has been moved or rescaled, reset() takes its new place and size as the
 // resting geometry that the vector is measured against.
+//
+// Floating, the base goes to where a finger lands (a finger on the stick's zone, StickZone, or
+// on the base itself), so the vector is measured from the thumb's own first place, and back to
+// its resting place when the finger lifts. Fixed, it is measured from the drawn base.
 
 #include <cstdint>
 
@@ -35,6 +39,18 @@ class JoystickControl : public engine::Selectable {
     // the pivot there without moving the base.
     void reset();
     engine::Vec2 restingPosition() const { return resting_; }
+    // The base's centre now (canvas units): its resting place, or where a floating press put it.
+    engine::Vec2 centre() const { return centre_; }
+
+    // Whether the base follows a finger's first touch; the game sets it from the player's choice.
+    bool floating = false;
+    // Where a floating base may go (canvas units): its centre stays where the whole base fits.
+    void setBounds(const engine::RectF& canvasRect) { bounds_ = canvasRect; }
+
+    // A finger's press, drag and lift, from the base or from its zone.
+    void press(std::int64_t pointerId, engine::Vec2 canvasPoint);
+    void drag(std::int64_t pointerId, engine::Vec2 canvasPoint);
+    void lift(std::int64_t pointerId);
 
     void awake() override;
 
@@ -46,13 +62,18 @@ class JoystickControl : public engine::Selectable {
   private:
     void follow(engine::Vec2 canvasPoint);
     void release();
+    void moveBaseTo(engine::Vec2 canvasCentre);
 
     engine::Ref<engine::RectTransform> base_;
     engine::Ref<engine::RectTransform> knob_;
     engine::Vec2 resting_;
-    engine::Vec2 centre_;  // the base's centre, canvas units
-    float reach_ = 0;      // the knob's travel, canvas units
+    engine::Vec2 centre_;      // the base's centre, canvas units
+    engine::Vec2 restCentre_;  // and where it rests
+    engine::Vec2 restAnchored_;
+    engine::RectF bounds_;
+    float reach_ = 0;  // the knob's travel, canvas units
     engine::Vec2 input_;
+    bool held_ = false;
     std::int64_t finger_ = -1;  // the pointer steering, when several touch the base
 };
 

@@ -153,6 +153,31 @@ void portrait(const LayoutInput& in, GameLayout& out) {
     out.panelArea = safe;  // the game is paused under the menu: it may cover the HUD
 }
 
+// The stick's rest and its zone; left-handed, the controls change sides.
+void placeStick(const LayoutInput& in, GameLayout& out) {
+    const RectF& area = out.controlArea;
+    const float side = kStickSide * in.controlScale;
+    out.stick = {area.x + kControlCorner.x, area.y + kControlCorner.y, side, side};
+    const float m = kStickMargin;
+    out.stickZone = {out.stick.x - m, out.stick.y - m, side + 2 * m, side + 2 * m};
+    if (in.floatingStick) {
+        const float topOfZone =
+            std::max(top(out.stickZone), out.safe.y + out.safe.h * kStickZoneHeightShare);
+        out.stickZone = {area.x, area.y, std::max(area.w * kStickZoneWidthShare, out.stick.w),
+                         std::min(topOfZone, top(out.safe)) - area.y};
+        if (out.orientation == Orientation::Portrait)  // below the HUD strip, clear of smoke
+            out.stickZone.w = std::min(out.stickZone.w, out.smoke.x - kGap - area.x);
+    }
+    out.stickZone = nonNegative(out.stickZone);
+    out.controlsMirrored = in.leftHanded;
+    if (!in.leftHanded) return;
+    auto mirror = [&](RectF& r) { r.x = 2 * area.x + area.w - r.x - r.w; };
+    mirror(out.stick);
+    mirror(out.stickZone);
+    mirror(out.smoke);
+    if (out.orientation == Orientation::Portrait && out.radar.y < out.mazeView.y) mirror(out.radar);
+}
+
 }  // namespace
 
 float wholePixelLine(float minimum, float pixelsPerUnit, float fontLine) {
@@ -178,6 +203,7 @@ GameLayout computeGameLayout(const LayoutInput& in) {
         portrait(in, out);
     else
         landscape(in, out);
+    placeStick(in, out);
     return out;
 }
 

@@ -25,6 +25,11 @@ inline constexpr float kGearSide = 60;
 inline constexpr engine::Vec2 kControlCorner{30, 30};  // the stick's lower-left, from its area's
 inline constexpr float kMinTouchTarget = 48;           // canvas units (CSS pixels on a phone)
 inline constexpr float kMinLabelHeight = 12, kMinNumberHeight = 16;
+// Round a fixed stick's base, a touch still takes the stick.
+inline constexpr float kStickMargin = 24;
+// A floating stick's zone: this share of the control area's width from the stick's side, and
+// of the screen's height from the bottom.
+inline constexpr float kStickZoneWidthShare = 0.5f, kStickZoneHeightShare = 0.6f;
 
 // The radar's picture of the maze: kRadarUnitsPerCell a cell, a frame of eight units all round.
 inline constexpr engine::Vec2 kRadarSize{32 * kRadarUnitsPerCell + 16,
@@ -32,9 +37,11 @@ inline constexpr engine::Vec2 kRadarSize{32 * kRadarUnitsPerCell + 16,
 
 struct LayoutInput {
     engine::Vec2 canvas{1920, 1080};
-    engine::Insets safeArea;  // canvas units
-    float pixelsPerUnit = 1;  // output pixels per canvas unit, for text on whole pixels
-    float controlScale = 1;   // the size slider's JoystickSize / 10
+    engine::Insets safeArea;     // canvas units
+    float pixelsPerUnit = 1;     // output pixels per canvas unit, for text on whole pixels
+    float controlScale = 1;      // the size slider's JoystickSize / 10
+    bool floatingStick = false;  // the stick's zone: the left part of the screen, else its base
+    bool leftHanded = false;     // the touch controls mirrored, the stick on the right
 };
 
 struct HudLayout {
@@ -56,7 +63,10 @@ struct GameLayout {
     HudLayout hud;
     engine::RectF radar;  // the radar's panel, kRadarSize scaled to fit
     float radarScale = 1;
-    engine::RectF controlArea;  // the stick and pad sit at kControlCorner from its lower-left
+    engine::RectF controlArea;      // the stick and pad sit at kControlCorner from its lower-left
+    bool controlsMirrored = false;  // ... or, left-handed, from its lower-right
+    engine::RectF stick;            // the stick's base at rest
+    engine::RectF stickZone;        // where a touch takes the stick
     engine::RectF smoke;
     engine::RectF gear;
     engine::RectF panelArea;  // where the menu and the message panels centre, and must fit

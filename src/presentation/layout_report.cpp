@@ -6,6 +6,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_system.h"
+#include "platform/stick_zone.h"
 #include "presentation/screen_layout.h"
 
 namespace flagrunner {
@@ -33,6 +34,11 @@ LayoutReport reportLayout(engine::World& world) {
     const auto* ui = world.service<engine::UiSystem>();
     if (!ui) return report;
     for (const engine::UiSystem::Target& t : ui->targets()) {
+        if (dynamic_cast<const platform::StickZone*>(t.widget)) {
+            report.zones.push_back(
+                {t.widget->gameObject().name, box.rectToOutput(t.rect), t.reachable});
+            continue;
+        }
         report.targets.push_back(
             {t.widget->gameObject().name, box.rectToOutput(t.rect), t.reachable});
         const auto* slider = dynamic_cast<const engine::Slider*>(t.widget);

@@ -27,6 +27,9 @@ struct LayoutReport {
     engine::Vec2 screen;                    // window points
     std::optional<engine::RectF> mazeView;  // window points; none outside the play scene
     std::vector<TouchTarget> targets;
+    // Areas that take touches for a control without being drawn (the stick's zone); they lie
+    // under the targets, so they are listed apart.
+    std::vector<TouchTarget> zones;
 };
 
 // A slider's handle is listed after the slider, as a target of its own.

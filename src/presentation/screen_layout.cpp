@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/play_options.h"
 #include "controls/settings_menu_layout.h"
 #include "controls/ui.h"
 #include "engine/core/game_object.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "platform/joystick_control.h"
 
 namespace flagrunner {
 
@@ -24,7 +26,8 @@ constexpr float kMaxPanelScale = 0.75f;
 
 bool operator==(const LayoutInput& a, const LayoutInput& b) {
     return a.canvas.x == b.canvas.x && a.canvas.y == b.canvas.y && a.safeArea == b.safeArea &&
-           a.pixelsPerUnit == b.pixelsPerUnit && a.controlScale == b.controlScale;
+           a.pixelsPerUnit == b.pixelsPerUnit && a.controlScale == b.controlScale &&
+           a.floatingStick == b.floatingStick && a.leftHanded == b.leftHanded;
 }
 
 engine::RectTransform* rectOf(engine::GameObject* o) {
@@ -77,6 +80,8 @@ LayoutInput ScreenLayout::measure() const {
         in.canvas = engine::Canvas::kReferenceSize;
     }
     if (const UI* ui = UI::control.get()) in.controlScale = ui->JoystickSize / 10;
+    in.floatingStick = playOptions().floatingStick;
+    in.leftHanded = playOptions().leftHanded;
     return in;
 }
 
@@ -141,8 +146,16 @@ void ScreenLayout::placeControls() {
     if (auto* r = rectOf(controls)) placeAt(*r, layout_.controlArea, canvas);
     if (auto* r = rectOf(smoke)) placeAt(*r, layout_.smoke, canvas);
     if (auto* r = rectOf(gear)) placeAt(*r, layout_.gear, canvas);
+    if (auto* r = rectOf(stickZone)) placeAt(*r, layout_.stickZone, layout_.controlArea);
     // The stick measures its resting place when it is set up; moving its layer moves that.
-    if (UI* ui = UI::control.get()) ui->setControlSize();
+    if (UI* ui = UI::control.get()) {
+        ui->ControlsMirrored = layout_.controlsMirrored;
+        ui->setControlSize();
+        if (platform::JoystickControl* stick = ui->singleJoystick.get()) {
+            stick->floating = last_.floatingStick;
+            stick->setBounds(last_.floatingStick ? layout_.stickZone : layout_.stick);
+        }
+    }
 }
 
 void ScreenLayout::placePanels() {

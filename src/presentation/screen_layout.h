@@ -32,7 +32,8 @@ class ScreenLayout : public engine::Component {
     engine::Text* fuelLabel = nullptr;
     std::vector<engine::GameObject*> lives;
     engine::GameObject* radar = nullptr;
-    engine::GameObject* controls = nullptr;  // the layer the stick and the pad sit in
+    engine::GameObject* controls = nullptr;   // the layer the stick and the pad sit in
+    engine::GameObject* stickZone = nullptr;  // in that layer
     engine::GameObject* smoke = nullptr;
     engine::GameObject* gear = nullptr;
     // Lies over the maze view; its pieces, made for a view of kOverlaySize, scale to the view.

@@ -32,6 +32,7 @@
 #include "flow/flag_kinds.h"
 #include "flow/settings.h"
 #include "platform/joystick_control.h"
+#include "platform/stick_zone.h"
 #include "presentation/camera_pos.h"
 #include "presentation/change_sound_icon.h"
 #include "presentation/flash_car.h"
@@ -196,6 +197,10 @@ void buildControls(engine::World& w, engine::GameObject* canvas, UI& input, Scre
         button.onPress.add([target, down] { (target->*down)(); });
         button.onRelease.add([target, up] { (target->*up)(); });
     }
+    // Under both: the zone that takes a thumb's touch for the stick.
+    engine::GameObject& zone = ui::node(w, "StickZone", &layer, Place{{0, 0}, {0, 0}, {}, {}});
+    auto& zoneTouch = zone.addComponent<platform::StickZone>();
+    input.StickZone = layout.stickZone = &zone;
     // The joystick sits where the pad does; one of the two is shown at a time.
     engine::Image& base = ui::image(w, "Joystick", &layer,
                                     Place{{0, 0}, {0, 0}, kControlCorner, {kStickSide, kStickSide}},
@@ -206,8 +211,9 @@ void buildControls(engine::World& w, engine::GameObject* canvas, UI& input, Scre
         "UI/JoystickKnob")
         .raycastTarget = false;
     input.Joystick = &base.gameObject();
-    input.singleJoystick =
-        engine::refTo(&base.gameObject().addComponent<platform::JoystickControl>());
+    auto& stick = base.gameObject().addComponent<platform::JoystickControl>();
+    input.singleJoystick = engine::refTo(&stick);
+    zoneTouch.stick = engine::refTo(&stick);
 
     engine::Button& smoke =
         ui::button(w, "SmokeButton", canvas, Place{{0, 0}, {0, 0}, {}, {kSmokeSide, kSmokeSide}},
