@@ -2,20 +2,26 @@
 """The game in a real window beside a blank SDL2 window, under Xvfb, in one run.
 
   python3 bench/window_bench.py [--runs 5] [--play-seconds 8] [--pause-seconds 5]
+                                [--sizes 1280x720,1920x1080] [--cores 4,5]
+                                [--blank-renderer software|accelerated]
                                 [--exe build/release/flagrunner]
                                 [--blank build/release/flagrunner_blank_window]
 
 Starts a private Xvfb display (installing xvfb and xdotool with apt if they are missing), then
-for each run starts the blank window and the game (round 1 with the autopilot driving, in its
-first 1280 x 720 window), one after the other, and measures for each:
+for each run and window size starts the blank window and the game (round 1 with the autopilot
+driving), one after the other, both pinned with taskset to --cores, and measures for each:
 
-  first frame  from just before the spawn to the line "first frame of ... drawn"
-  CPU playing  share of one core (all threads: the GL rasteriser's too) over --play-seconds
-  CPU paused   the same after Escape has opened the game's menu
-  peak memory  the resident set high-water mark (getrusage ru_maxrss)
+  first frame   from just before the spawn to the line "first frame of ... drawn"
+  CPU playing   share of one core (all threads) over --play-seconds
+  CPU paused    the same after Escape has opened the game's menu
+  CPU minimised the same after the window has been minimised (the menu still open)
+  peak memory   the resident set high-water mark (getrusage ru_maxrss)
 
-The blank window has no menu: its "paused" figure is its idle one. Prints each run and then the
-medians. Nothing is checked: the figures are for docs/benchmarks.md.
+The blank window draws with SDL's software renderer by default: the renderer the game picks on a
+machine without a GPU (give --blank-renderer accelerated where the game draws with one). It has
+no menu: its "paused" and "minimised" figures are its idle ones. Runs of the two are interleaved
+so that a change in the machine's load falls on both. Prints each run and then the medians.
+Nothing is checked: the figures are for docs/benchmarks.md.
 """
 import argparse
 import os
@@ -64,9 +70,18 @@ def start_display():
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS  # utime + stime, all threads
+    """CPU time of all the process's threads: to the nanosecond from the scheduler's counts
+    (a paused game's share is below what /proc/PID/stat's 10 ms ticks can show)."""
+    total = 0
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        return total / 1e9
+    except (FileNotFoundError, ProcessLookupError):
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS  # utime + stime, all threads
 
 
 def cpu_share(pid, seconds):
@@ -87,6 +102,8 @@ def window_id(pid, env):
 
 
 def measure(name, cmd, env, opts):
+    if opts.cores:
+        cmd = ["taskset", "-c", opts.cores, *cmd]
     start = time.perf_counter()
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                             text=True)
@@ -113,6 +130,11 @@ def measure(name, cmd, env, opts):
         subprocess.run(["xdotool", "key", "--window", wid, "Escape"], env=env)
     time.sleep(0.5)
     paused = cpu_share(proc.pid, opts.pause_seconds)
+    if wid:
+        subprocess.run(["xdotool", "windowminimize", "--sync", wid], env=env,
+                       stderr=subprocess.DEVNULL, timeout=5)
+    time.sleep(0.5)
+    minimised = cpu_share(proc.pid, opts.pause_seconds)
     proc.terminate()
     try:
         _, _, usage = os.wait4(proc.pid, 0)
@@ -120,7 +142,26 @@ def measure(name, cmd, env, opts):
         usage = None
     reader.join(2)
     peak = usage.ru_maxrss / 1024 if usage else float("nan")
-    return {"first": seen["ms"], "playing": playing, "paused": paused, "peak": peak}
+    return {"first": seen["ms"], "playing": playing, "paused": paused, "minimised": minimised,
+            "peak": peak}
+
+
+def report(label, results):
+    med = {name: {k: statistics.median(r[k] for r in rs) for k in rs[0]}
+           for name, rs in results.items()}
+    b, g = med["blank"], med["game"]
+
+    def ratio(a, c):
+        return f"{a / c:>15.2f}x" if c else f"{'-':>16}"
+    print(f"\n{label}: medians of {len(results['game'])} runs")
+    print(f"{'figure':<22}{'game':>10}{'blank':>10}{'game vs blank':>16}")
+    for key, name in (("playing", "CPU playing %"), ("paused", "CPU paused %"),
+                      ("minimised", "CPU minimised %")):
+        print(f"{name:<22}{g[key]:>10.2f}{b[key]:>10.2f}{ratio(g[key], b[key])}")
+    print(f"{'first frame ms':<22}{g['first']:>10.0f}{b['first']:>10.0f}"
+          f"{g['first'] - b['first']:>+15.0f}ms")
+    print(f"{'peak memory MB':<22}{g['peak']:>10.1f}{b['peak']:>10.1f}"
+          f"{g['peak'] - b['peak']:>+15.1f}MB")
 
 
 def main():
@@ -132,47 +173,45 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--play-seconds", type=float, default=8)
     parser.add_argument("--pause-seconds", type=float, default=5)
+    parser.add_argument("--sizes", default="1280x720,1920x1080")
+    parser.add_argument("--cores", default="", help="taskset's core list, e.g. 4,5")
+    parser.add_argument("--blank-renderer", choices=("software", "accelerated"),
+                        default="software")
     opts = parser.parse_args()
     for exe in (opts.exe, opts.blank):
         if not os.access(exe, os.X_OK):
             sys.exit(f"window_bench: no executable at {exe} (build the release preset first)")
     ensure_tools()
 
+    sizes = [s for s in opts.sizes.split(",") if s]
+    blank_extra = ["--software"] if opts.blank_renderer == "software" else []
     xvfb, display = start_display()
-    results = {"blank": [], "game": []}
+    results = {size: {"blank": [], "game": []} for size in sizes}
     try:
         with tempfile.TemporaryDirectory(prefix="flagrunner-window-bench-") as data:
             env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
             env.pop("SDL_VIDEODRIVER", None)
-            cases = (("blank", [opts.blank]),
-                     ("game", [opts.exe, "--scene", "Game", "--autoplay", "--data", data]))
-            print(f"load average at start: {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores")
-            print(f"{'run':<5}{'case':<7}{'first frame ms':>15}{'CPU playing %':>15}"
-                  f"{'CPU paused %':>14}{'peak MB':>9}")
+            print(f"load average at start: {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores; "
+                  f"pinned to {opts.cores or 'no cores'}; blank: {opts.blank_renderer}")
+            print(f"{'run':<5}{'size':<11}{'case':<7}{'first ms':>9}{'playing %':>11}"
+                  f"{'paused %':>10}{'minimised %':>13}{'peak MB':>9}")
             for run in range(1, opts.runs + 1):
-                for name, cmd in cases:
-                    r = measure(name, cmd, env, opts)
-                    results[name].append(r)
-                    print(f"{run:<5}{name:<7}{r['first']:>15.0f}{r['playing']:>15.1f}"
-                          f"{r['paused']:>14.1f}{r['peak']:>9.1f}", flush=True)
+                for size in sizes:
+                    cases = (("blank", [opts.blank, "--window", size, *blank_extra]),
+                             ("game", [opts.exe, "--scene", "Game", "--autoplay", "--window",
+                                       size, "--data", data]))
+                    for name, cmd in cases:
+                        r = measure(name, cmd, env, opts)
+                        results[size][name].append(r)
+                        print(f"{run:<5}{size:<11}{name:<7}{r['first']:>9.0f}"
+                              f"{r['playing']:>11.2f}{r['paused']:>10.2f}"
+                              f"{r['minimised']:>13.2f}{r['peak']:>9.1f}", flush=True)
             print(f"load average at end: {os.getloadavg()[0]:.1f}")
     finally:
         xvfb.terminate()
         xvfb.wait()
-
-    med = {name: {k: statistics.median(r[k] for r in rs) for k in rs[0]}
-           for name, rs in results.items()}
-    b, g = med["blank"], med["game"]
-    print(f"\nmedians of {opts.runs} runs")
-    print(f"{'figure':<22}{'game':>10}{'blank':>10}{'game vs blank':>16}")
-    print(f"{'CPU playing %':<22}{g['playing']:>10.1f}{b['playing']:>10.1f}"
-          f"{g['playing'] / b['playing'] if b['playing'] else float('nan'):>15.2f}x")
-    print(f"{'CPU paused %':<22}{g['paused']:>10.1f}{b['paused']:>10.1f}"
-          f"{g['paused'] / b['paused'] if b['paused'] else float('nan'):>15.2f}x")
-    print(f"{'first frame ms':<22}{g['first']:>10.0f}{b['first']:>10.0f}"
-          f"{g['first'] - b['first']:>+15.0f}ms")
-    print(f"{'peak memory MB':<22}{g['peak']:>10.1f}{b['peak']:>10.1f}"
-          f"{g['peak'] - b['peak']:>+15.1f}MB")
+    for size in sizes:
+        report(size, results[size])
 
 
 if __name__ == "__main__":

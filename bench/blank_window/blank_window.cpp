@@ -1,30 +1,46 @@
-// The floor the game's window is measured against: an SDL2 window of the game's first size with
-// the renderer the game asks for (accelerated, vsync), cleared and presented at 60 frames a
-// second until it is closed. It logs its first frame as the game does, so bench/window_bench.py
-// times both the same way.
+// The floor the game's window is measured against: an SDL2 window of the game's size with the
+// renderer the game uses on this machine, cleared and presented at 60 frames a second until it
+// is closed. It logs its first frame as the game does, so bench/window_bench.py times both the
+// same way.
+//   flagrunner_blank_window [--window WxH] [--software]
+// --software asks for SDL's software renderer (what the game picks on a machine without a GPU);
+// without it the blank window asks for an accelerated, vsynced one.
 
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
-constexpr int kWidth = 1280, kHeight = 720;
 constexpr Uint32 kFrameMs = 1000 / 60;
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
     const Uint64 start = SDL_GetPerformanceCounter();
+    int width = 1280, height = 720;
+    bool software = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--software") == 0) {
+            software = true;
+        } else if (std::strcmp(argv[i], "--window") == 0 && i + 1 < argc &&
+                   std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2) {
+            ++i;
+        } else {
+            std::fprintf(stderr, "usage: %s [--window WxH] [--software]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "blank window: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
     SDL_Window* window =
-        SDL_CreateWindow("blank", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+        SDL_CreateWindow("blank", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                          SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* renderer =
-        window
-            ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
-            : nullptr;
+    const Uint32 flags =
+        software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, flags) : nullptr;
     if (!renderer) {
         std::fprintf(stderr, "blank window: %s\n", SDL_GetError());
         return 1;

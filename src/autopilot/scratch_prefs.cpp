@@ -71,12 +71,10 @@ ScratchPrefs::ScratchPrefs(engine::World& world, std::optional<int> highScore)
 }
 
 void ScratchPrefs::swapIn(std::optional<int> highScore) {
-    const std::filesystem::path folder = real_ ? std::filesystem::path(real_->path()).parent_path()
-                                               : std::filesystem::temp_directory_path();
-    // One copy per process: two runs on the same data folder must not share it.
-    path_ = (folder / ("scratch-prefs-" + std::to_string(processId()) + ".txt")).string();
-    sweepStaleCopies(folder);
-    scratch_ = std::make_unique<engine::Prefs>(path_);
+    // Copies that earlier builds kept on disk, left by runs that were killed.
+    if (real_ && !real_->path().empty())
+        sweepStaleCopies(std::filesystem::path(real_->path()).parent_path());
+    scratch_ = std::make_unique<engine::Prefs>("");  // in memory: nothing of it is worth keeping
     scratch_->throwaway = true;
     if (highScore) scratch_->setInt(kHighScoreKey, *highScore);
     world_.setPrefs(scratch_.get());
@@ -90,7 +88,6 @@ void ScratchPrefs::restore() {
     if (!scratch_) return;
     if (world_.prefs() == scratch_.get()) world_.setPrefs(real_);
     scratch_.reset();
-    removeFiles(path_);
 }
 
 }  // namespace flagrunner

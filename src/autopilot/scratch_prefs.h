@@ -1,8 +1,7 @@
 #pragma once
 // ScratchPrefs: while it is held, the world's preferences are a scratch copy of the player's,
 // so a game the player does not play (a demo, an autopilot run, a replay) shows their high
-// score but never overwrites it. The copy lives next to the real file (one per process) and is
-// removed again.
+// score but never overwrites it. The copy is kept in memory only.
 
 #include <memory>
 #include <optional>
@@ -37,7 +36,6 @@ class ScratchPrefs {
     engine::World& world_;
     engine::Prefs* real_ = nullptr;
     std::unique_ptr<engine::Prefs> scratch_;
-    std::string path_;
 };
 
 }  // namespace flagrunner

@@ -57,6 +57,7 @@ CheckResult checkReplay(const CheckRequest& request) {
     engine::AppOptions options;
     options.headless = true;
     options.drawEveryFrame = false;
+    options.logicOnly = true;
     options.assetsDir = request.assetsDir;
     options.dataDir = request.scratchDir;
     replay::RunOptions run;

@@ -95,6 +95,7 @@ TEST(TapedGame, TheServersCheckScoresEachTapedGameAsItWasPlayed) {
         EXPECT_EQ(checked.score, game.ending.score);
         EXPECT_EQ(checked.round, game.ending.round);
         EXPECT_EQ(checked.frames, game.ending.frames);
+        EXPECT_TRUE(fs::is_empty(verifyData)) << "checking a game writes nothing to disk";
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -34,7 +35,9 @@ namespace engine {
 namespace {
 
 #ifndef __EMSCRIPTEN__
-constexpr double kIdleSleepThreshold = 0.002;  // sleep only when the next frame is this far off
+// A still window waits this long for an event at most, then runs a frame to look again (a
+// score sent in the background, say).
+constexpr int kStillWakeMs = 1000;
 #endif
 constexpr const char* kPrefsFile = "/prefs.txt";
 constexpr const char* kHeadlessHint = "run with --headless to play without a window";
@@ -68,6 +71,15 @@ void App::fail(std::string message, bool logged) {
 }
 
 bool App::startSdl() {
+    if (options_.logicOnly) {
+        // Timers and pictures in memory need no subsystem; events would only be polled for.
+        if (SDL_Init(0) != 0) {
+            fail(std::string("cannot start SDL: ") + SDL_GetError(), false);
+            return false;
+        }
+        sdlStarted_ = true;
+        return true;
+    }
     if (options_.headless) {
         // Before SDL_Init: the drivers are chosen there.
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -185,7 +197,7 @@ bool App::open() {
 
     prefs_ = std::make_unique<Prefs>(dataFolder_.empty() ? "" : dataFolder_ + kPrefsFile);
     if (startProblem.empty()) startProblem = prefs_->problem();
-    if (!openWindow()) return false;
+    if (!options_.logicOnly && !openWindow()) return false;
 
     world_ = std::make_unique<World>(
         WorldSettings{static_cast<float>(1.0 / options_.physicsRate), kMaxStepsPerFrame});
@@ -262,6 +274,10 @@ void App::setUpServices() {
     w.setService<Input>(input_);
     screen_ = std::make_shared<Screen>();
     screen_->dpiOverride = options_.dpi;
+    if (options_.logicOnly) {
+        screen_->pixelWidth = options_.windowWidth > 0 ? options_.windowWidth : kHeadlessWidth;
+        screen_->pixelHeight = options_.windowHeight > 0 ? options_.windowHeight : kHeadlessHeight;
+    }
     screen_->measure(window_, sdlRenderer_);
     w.setService<Screen>(screen_);
     auto folder = std::make_shared<DataFolder>(DataFolder{dataFolder_, {}});
@@ -276,10 +292,11 @@ void App::setUpServices() {
     w.setService<UiSystem>(std::make_shared<UiSystem>());
     AudioSettings audio;
     audio.assetsRoot = assets_->root();
+    audio.openDevice = !options_.logicOnly;
     w.setService<AudioSystem>(std::make_shared<AudioSystem>(w, audio));
 
     inputSource_ = std::make_unique<SdlInputSource>();
-    renderer_ = std::make_unique<Renderer>(sdlRenderer_);
+    if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_);
     w.inputPhase = [this](World&) { inputPhase(); };
     w.drawPhase = [this](World&) { drawPhase(); };
 }
@@ -292,7 +309,7 @@ void App::inputPhase() {
     input_->beginFrame();
     rememberWindow();
     measureScreen();
-    inputSource_->poll(*input_, *screen_);
+    eventsThisFrame_ = options_.logicOnly ? 0 : inputSource_->poll(*input_, *screen_);
     forwardPointerEvents(*world_, *input_);
     if (input_->keyDown(Key::F11)) screen_->requestFullscreen(!screen_->fullscreen);
     applyFullscreenRequest();
@@ -313,6 +330,7 @@ bool App::pictureUnchanged() {
     const std::uint64_t now = renderer_->frameSignature(*world_);
     const bool same = drawnSignature_ == now;
     drawnSignature_ = now;
+    pictureStill_ = same;
     return same;
 #endif
 }
@@ -342,6 +360,7 @@ void App::applyFullscreenRequest() {
 }
 
 void App::drawPhase() {
+    if (!renderer_) return;
     const bool last = finalFrame();
     if (!last && (!drawThisFrame_ || input_->inBackground())) return;
     if (!last && pictureUnchanged()) return;
@@ -369,8 +388,12 @@ void App::drawPhase() {
 
 bool App::runOneLogicFrame(bool draw) {
     drawThisFrame_ = draw;
+    pictureStill_ = false;
     world_->runFrame(static_cast<float>(pacer_.frameSeconds()));
     ++framesRun_;
+    // Held with nothing moving, or out of sight: nothing is worth a frame until an event.
+    still_ = !options_.headless && draw && eventsThisFrame_ == 0 && !world_->keptAwake() &&
+             (pictureStill_ || input_->inBackground());
     if (!world_->fatalError().empty()) fail(world_->fatalError(), true);
     if (options_.frames && framesRun_ >= *options_.frames) stopping_ = true;
     return !stopping_;
@@ -388,19 +411,30 @@ void App::realTimeTick() {
     lastCounter_ = now;
     for (int i = 0; i < due && !stopping_; ++i) runOneLogicFrame(i == due - 1);
 #ifndef __EMSCRIPTEN__
-    // In the browser the next call comes with the next display frame; SDL_Delay would spin.
-    // Until the next frame is due, or sooner if an event comes (a held game draws only on
-    // change, so nothing else paces the loop then).
-    if (due == 0) {
-        const double wait = pacer_.secondsUntilNext();
-        if (wait > kIdleSleepThreshold)
-            SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000));
+    // In the browser the next call comes with the next display frame.
+    if (stopping_) return;
+    if (still_) {
+        SDL_WaitEventTimeout(nullptr, kStillWakeMs);
+        still_ = false;
+        pacer_.dueNow();  // the time waited is not owed; whatever woke us is answered at once
+        lastCounter_ = SDL_GetPerformanceCounter();
+        return;
     }
+    // Events wait for the next frame: they are read once a frame anyway.
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    const double left = pacer_.secondsUntilNext() - spent;
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
 #endif
 }
 
 void App::runRealTime() {
     lastCounter_ = SDL_GetPerformanceCounter();
+    // A renderer that waits for the display's refresh paces the loop, with its jitter; without
+    // one the loop sleeps to the frame and keeps its lateness owed.
+    SDL_RendererInfo info;
+    pacer_.snapToDisplay(SDL_GetRendererInfo(sdlRenderer_, &info) == 0 &&
+                         (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
 #ifdef __EMSCRIPTEN__
     // The browser owns the frame: it calls back once per display frame.
     // simulate_infinite_loop = 1: main() does not return, so the App on its stack stays alive.

@@ -120,6 +120,9 @@ class App {
     std::string dataFolder_;
     long framesRun_ = 0;
     bool drawThisFrame_ = true;
+    int eventsThisFrame_ = 0;
+    bool pictureStill_ = false;  // this frame's picture is the one already shown
+    bool still_ = false;         // the last frame found nothing moving: wait for an event
     bool stopping_ = false;
     std::string error_;
     bool errorLogged_ = false;

@@ -30,6 +30,9 @@ struct AppOptions {
     double logicRate = kDefaultLogicRate;
     double physicsRate = kDefaultPhysicsRate;
     bool drawEveryFrame = true;  // headless: false draws only the last frame (full-speed runs)
+    // Headless with the logic alone (checking a replay): no video, sound device or events, and
+    // nothing drawn, not even the last frame.
+    bool logicOnly = false;
 };
 
 // An option the program adds to the engine's: parsed the same way (`--name VALUE`,

@@ -16,7 +16,7 @@ FramePacer::FramePacer(double framesPerSecond, int maxCatchUp)
     : frame_(1.0 / std::max(framesPerSecond, 1.0)), maxCatchUp_(std::max(maxCatchUp, 1)) {}
 
 int FramePacer::advance(double elapsedSeconds) {
-    for (int k = 1; k <= maxCatchUp_; ++k) {
+    for (int k = 1; snap_ && k <= maxCatchUp_; ++k) {
         if (std::abs(elapsedSeconds - k * frame_) < kSnapSeconds) {
             elapsedSeconds = k * frame_;
             break;

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/physics/body_components.h"
@@ -30,7 +31,12 @@ World::~World() {
     lateUpdaters_.clear();
     bodies_.clear();
     objects_.clear();
-    services_.clear();
+    while (!services_.empty()) services_.pop_back();  // the newest kinds first
+}
+
+std::size_t World::nextServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 // --- The frame ---------------------------------------------------------------------------------
@@ -49,6 +55,7 @@ World::~World() {
 // reference to it already reads as empty) until nothing of the frame can still touch it.
 void World::runFrame(float dt) {
     inFrame_ = true;
+    keepAwake_ = false;
     time_.unscaledDeltaTime = dt;
     time_.deltaTime = dt * time_.timeScale;
     time_.time += static_cast<double>(dt) * time_.timeScale;

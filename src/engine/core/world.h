@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -54,6 +53,11 @@ class World {
     std::function<void(World&)> drawPhase;
 
     const Time& time() const { return time_; }
+    // Something that moves in real time while the game's time is held (a countdown, a load
+    // under way) asks for the next frame: a held window that is otherwise still waits for
+    // events instead of running frames. Asked again each frame it is needed.
+    void keepAwake() { keepAwake_ = true; }
+    bool keptAwake() const { return keepAwake_; }
     void setTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
     void setFixedDeltaTime(float dt) { time_.fixedDeltaTime = dt; }
 
@@ -124,15 +128,18 @@ class World {
 
     // Front-end services (assets, input, audio, interface, screen) by type; nullptr when absent.
     // The world owns them and releases them after its objects.
+    // Looked up by a number each type draws once: components look services up every frame.
     template <class T>
     T* service() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const std::size_t slot = serviceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot].get()) : nullptr;
     }
     template <class T>
     T& setService(std::shared_ptr<T> s) {
         T& ref = *s;
-        services_[std::type_index(typeid(T))] = std::shared_ptr<void>(std::move(s));
+        const std::size_t slot = serviceSlot<T>();
+        if (slot >= services_.size()) services_.resize(slot + 1);
+        services_[slot] = std::shared_ptr<void>(std::move(s));
         return ref;
     }
 
@@ -182,6 +189,7 @@ class World {
     WorldSettings settings_;
     double accumulator_ = 0;
     bool inFrame_ = false;
+    bool keepAwake_ = false;
 
     std::uint64_t hierarchyVersion_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -217,7 +225,13 @@ class World {
     Prefs* prefs_ = nullptr;
     std::string lastError_;
     std::string fatalError_;
-    std::map<std::type_index, std::shared_ptr<void>> services_;
+    static std::size_t nextServiceSlot();
+    template <class T>
+    static std::size_t serviceSlot() {
+        static const std::size_t slot = nextServiceSlot();
+        return slot;
+    }
+    std::vector<std::shared_ptr<void>> services_;  // by serviceSlot<T>()
 };
 
 }  // namespace engine

@@ -77,9 +77,11 @@ Key SdlInputSource::keyFor(int scancode) {
     }
 }
 
-void SdlInputSource::poll(Input& input, const Screen& screen) {
+int SdlInputSource::poll(Input& input, const Screen& screen) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event, input, screen);
+    int count = 0;
+    for (; SDL_PollEvent(&event); ++count) handle(event, input, screen);
+    return count;
 }
 
 void SdlInputSource::updateStick(Input& input) {

@@ -22,8 +22,8 @@ class SdlInputSource {
     SdlInputSource(const SdlInputSource&) = delete;
     SdlInputSource& operator=(const SdlInputSource&) = delete;
 
-    // Drains SDL's event queue into `input`.
-    void poll(Input& input, const Screen& screen);
+    // Drains SDL's event queue into `input`; returns how many events there were.
+    int poll(Input& input, const Screen& screen);
     // Applies one event.
     void handle(const SDL_Event& event, Input& input, const Screen& screen);
 

@@ -131,6 +131,12 @@ void OfflineAds::startLoad(LoadSlot& slot, const std::string& unitId, const std:
     refreshOverlay();  // a banner that reloads keeps nothing on screen meanwhile
 }
 
+bool OfflineAds::loading() const {
+    for (const Pending& p : loads_)
+        if (!p.ad.expired() && p.slot->state == LoadSlot::State::Loading) return true;
+    return false;
+}
+
 void OfflineAds::advance(float realSeconds) {
     auto gone = [](const auto& weak) { return weak.expired(); };
     std::erase_if(loads_, [](const Pending& p) { return p.ad.expired(); });

@@ -48,6 +48,8 @@ class OfflineAds : public AdsSdk {
     void failLoadsWith(std::string message) { options_.failMessage = std::move(message); }
     // Moves pending loads on by `realSeconds`; finished ones send their events now.
     void advance(float realSeconds);
+    // Whether a load is under way (it moves on in real time, the game held or not).
+    bool loading() const;
 
     // The player's taps, as the overlay's buttons deliver them. A tap on an ad's body has no
     // browser to open here, so it only reports that the player is leaving the app.

@@ -168,7 +168,9 @@ void layoutAdsOverlay(engine::World& w, const OverlayObjects& overlay, const Ove
 }
 
 void OfflineAdsDriver::update() {
-    if (sdk) sdk->advance(time().unscaledDeltaTime);
+    if (!sdk) return;
+    sdk->advance(time().unscaledDeltaTime);
+    if (sdk->loading()) world().keepAwake();
 }
 
 }  // namespace flagrunner::ads

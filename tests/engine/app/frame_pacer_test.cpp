@@ -61,6 +61,31 @@ TEST(FramePacer, VsyncJitterStillGivesOneFrameEachAndStallsDropTheirLag) {
     EXPECT_NEAR(pacer.secondsUntilNext(), kHz60, 1e-12);
     EXPECT_EQ(pacer.advance(-1), 0) << "a clock going backwards is no time at all";
     EXPECT_NEAR(FramePacer(50).frameSeconds(), 0.02, 1e-12);
+
+    pacer.dueNow();
+    EXPECT_EQ(pacer.advance(0), 1) << "woken by an event: a frame at once, and no more";
+    EXPECT_EQ(pacer.advance(0.001), 0);
+}
+
+TEST(FramePacer, ASleepingLoopKeepsItsLatenessAndSoTheRate) {
+    // Each sleep ends 0.1 ms late; snapped away, those would cost one frame in 170.
+    for (const bool snap : {true, false}) {
+        SCOPED_TRACE(snap ? "snapping" : "not snapping");
+        FramePacer pacer(60);
+        pacer.snapToDisplay(snap);
+        int total = 0;
+        double now = 0;
+        for (int i = 0; i < 3600; ++i) {
+            const double woke = now + pacer.secondsUntilNext() + 0.0001;
+            total += pacer.advance(woke - now);
+            now = woke;
+        }
+        const double rate = total / now;
+        if (snap)
+            EXPECT_LT(rate, 59.7);
+        else
+            EXPECT_NEAR(rate, 60, 0.02);
+    }
 }
 
 }  // namespace
