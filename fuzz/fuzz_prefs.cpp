@@ -1,8 +1,10 @@
-// libFuzzer target for the preference file: any bytes, as the main file or as its backup, must
-// read without a crash; what is read must write back and read again to the same values, and a
-// value stored afterwards must survive a reopen alongside everything the files held.
+// libFuzzer target for the preference file: any bytes, as the main file or as the backup an
+// older save left, must read without a crash; what is read must write back and read again to the
+// same values, and a value stored afterwards must survive a reopen alongside everything read.
 //
-// The input is split at the first 0xff byte: the main file before it, the backup after it.
+// The input is split at the first 0xff byte: the main file before it, the backup after it. An
+// empty main file before a split stands for none (the backup alone, as an older save stopped
+// between its renames left it).
 
 #include <unistd.h>
 
@@ -78,20 +80,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkParse(backupText);
 
     const std::string path = scratchFolder() + "/prefs.txt";
-    std::filesystem::remove(path + ".tmp");
-    writeFile(path, mainText);
+    const bool mainMissing = mainText.empty() && split != std::string::npos;
+    if (mainMissing)
+        std::filesystem::remove(path);
+    else
+        writeFile(path, mainText);
     if (split == std::string::npos)
         std::filesystem::remove(path + ".bak");
     else
         writeFile(path + ".bak", backupText);
 
-    // What opening the files must give: the backup's values under the main file's.
+    // What opening the files must give: the main file's good lines, or the backup's when there is
+    // no main file; nothing from a file over the cap.
+    const std::string& read = mainMissing ? backupText : mainText;
     std::map<std::string, int> expected;
-    if (split != std::string::npos) expected = engine::Prefs::parse(backupText);
-    for (const auto& [key, value] : engine::Prefs::parse(mainText)) expected[key] = value;
-    if (mainText.size() > engine::Prefs::kMaxFileBytes ||
-        backupText.size() > engine::Prefs::kMaxFileBytes)
-        return 0;  // read as absent
+    if (read.size() <= engine::Prefs::kMaxFileBytes) expected = engine::Prefs::parse(read);
 
     engine::Prefs prefs(path);
     for (const auto& [key, value] : expected)
@@ -102,5 +105,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const engine::Prefs reopened(path);
     for (const auto& [key, value] : expected)
         if (reopened.getInt(key) != value) broken("a value was lost by a write");
+    if (!reopened.problem().empty()) broken("a file the game wrote could not be read back");
+    // Files set aside by this run: one at most, and none left for the next.
+    int setAside = 0;
+    for (const auto& e : std::filesystem::directory_iterator(scratchFolder()))
+        if (e.path().filename().string().starts_with("prefs.txt.unreadable-")) {
+            ++setAside;
+            std::filesystem::remove_all(e.path());
+        }
+    if (setAside > 1) broken("a file was set aside twice");
     return 0;
 }

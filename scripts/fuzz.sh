@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the maze reader and the preference file reader with libFuzzer (clang, with
+# Fuzzes the game's readers of outside input (mazes, preferences, the server's answers, replays,
+# ads, fonts, sounds) with libFuzzer (clang, with
 # AddressSanitizer and UndefinedBehaviorSanitizer), each for the given seconds (default 30).
 #   scripts/fuzz.sh          short run, as CI does
 #   scripts/fuzz.sh 3600     an hour per target
@@ -12,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 only="${2:-}"
 if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
-  echo "usage: scripts/fuzz.sh [seconds per target] [tmx|prefs|replay|ads|font|ogg]" >&2
+  echo "usage: scripts/fuzz.sh [seconds per target] [tmx|prefs|answers|replay|ads|font|ogg]" >&2
   exit 2
 fi
 scripts/install-deps.sh
@@ -41,6 +42,9 @@ if [ -z "$only" ] || [ "$only" = tmx ]; then
 fi
 if [ -z "$only" ] || [ "$only" = prefs ]; then
   run prefs fuzz/prefs.dict 4096 fuzz/corpus/prefs
+fi
+if [ -z "$only" ] || [ "$only" = answers ]; then
+  run answers "" 65536 fuzz/corpus/answers
 fi
 if [ -z "$only" ] || [ "$only" = replay ]; then
   run replay "" 65536 fuzz/corpus/replay

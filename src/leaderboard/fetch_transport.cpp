@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <deque>
+#include <string>
 #include <utility>
 
 #include "leaderboard/score_transport.h"
@@ -12,8 +13,6 @@
 namespace flagrunner {
 
 namespace {
-
-constexpr unsigned kAnswerMs = 10000;  // as long as the desktop waits for an answer
 
 struct Finished {
     ScoreTransport::Done done;
@@ -31,12 +30,17 @@ struct Request {
     std::shared_ptr<Inbox> inbox;
     ScoreTransport::Done done;
     std::string url, body;  // kept until the answer, as the fetch reads them by address
+    std::size_t maxBytes = 0;
 };
 
 const char* const kPostHeaders[] = {"Content-Type", "application/octet-stream", nullptr};
 
-HttpReply replyOf(const emscripten_fetch_t& fetch) {
+HttpReply replyOf(const emscripten_fetch_t& fetch, std::size_t maxBytes) {
     HttpReply reply;
+    if (fetch.numBytes > maxBytes) {
+        reply.error = "the answer was larger than " + std::to_string(maxBytes) + " bytes";
+        return reply;
+    }
     reply.status = fetch.status;  // 0 when offline, refused or timed out
     if (fetch.data && fetch.numBytes > 0)
         reply.body.assign(fetch.data, static_cast<std::size_t>(fetch.numBytes));
@@ -48,14 +52,16 @@ HttpReply replyOf(const emscripten_fetch_t& fetch) {
 void finish(emscripten_fetch_t* fetch) {
     auto* request = static_cast<Request*>(fetch->userData);
     if (request->inbox->open)
-        request->inbox->finished.push_back({std::move(request->done), replyOf(*fetch)});
+        request->inbox->finished.push_back(
+            {std::move(request->done), replyOf(*fetch, request->maxBytes)});
     emscripten_fetch_close(fetch);
     delete request;
 }
 
 class FetchTransport : public ScoreTransport {
   public:
-    explicit FetchTransport(std::string baseUrl) : baseUrl_(std::move(baseUrl)) {}
+    FetchTransport(std::string baseUrl, const TransportLimits& limits)
+        : baseUrl_(std::move(baseUrl)), limits_(limits) {}
 
     ~FetchTransport() override { inbox_->open = false; }
 
@@ -87,12 +93,14 @@ class FetchTransport : public ScoreTransport {
 
     void start(const char* method, const std::string& path, std::string body, Done done) {
         ++pending_;
-        auto* request = new Request{inbox_, std::move(done), urlOf(path), std::move(body)};
+        const bool get = std::strcmp(method, "GET") == 0;
+        auto* request = new Request{inbox_, std::move(done), urlOf(path), std::move(body),
+                                    get ? limits_.listBytes : limits_.answerBytes};
         emscripten_fetch_attr_t attr;
         emscripten_fetch_attr_init(&attr);
         std::strcpy(attr.requestMethod, method);
         attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-        attr.timeoutMSecs = kAnswerMs;
+        attr.timeoutMSecs = static_cast<unsigned>(limits_.deadlineSeconds * 1000);
         attr.userData = request;
         attr.onsuccess = finish;
         attr.onerror = finish;  // a 4xx or 5xx arrives here too, with its body
@@ -105,14 +113,16 @@ class FetchTransport : public ScoreTransport {
     }
 
     std::string baseUrl_;
+    TransportLimits limits_;
     std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
     int pending_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<ScoreTransport> makeScoreTransport(const std::string& baseUrl) {
-    return std::make_unique<FetchTransport>(baseUrl);
+std::unique_ptr<ScoreTransport> makeScoreTransport(const std::string& baseUrl,
+                                                   const TransportLimits& limits) {
+    return std::make_unique<FetchTransport>(baseUrl, limits);
 }
 
 }  // namespace flagrunner

@@ -26,6 +26,11 @@ void OnlineScores::awake() {
     if (!engine::claimSingleton(control, *this)) return;
     gameObject().keepOnSceneLoad = true;
     server_ = world().service<ScoreServer>();
+    if (const std::string folder = outboxFolder(); !folder.empty()) {
+        if (const int removed = ScoreOutbox(folder).removeLeftovers())
+            world().log().info("online scores: removed ", removed, " unfinished file",
+                               removed == 1 ? "" : "s", " from the queue");
+    }
 }
 
 bool OnlineScores::enabled() const {
@@ -60,7 +65,7 @@ ScoreTransport* OnlineScores::transport() {
         return nullptr;
     }
 #endif
-    transport_ = makeScoreTransport(server_->baseUrl);
+    transport_ = makeScoreTransport(server_->baseUrl, server_->limits);
     return transport_.get();
 }
 
@@ -100,9 +105,10 @@ void OnlineScores::fetchWorld() {
     link->get(kListPath, [this](const HttpReply& reply) {
         fetching_ = false;
         if (reply.status != 200) {
-            world().log().info(
-                "online scores: world top not loaded (",
-                reply.reached() ? "status " + std::to_string(reply.status) : reply.error, ")");
+            world().log().info("online scores: world top not loaded (",
+                               reply.reached() ? "status " + std::to_string(reply.status)
+                                               : printableText(reply.error),
+                               ")");
             return;
         }
         std::string error;
@@ -146,8 +152,12 @@ void OnlineScores::sendNext() {
     const WaitingScore entry = waiting.front();
     std::string replay, error;
     if (!engine::readFileCapped(entry.path, kMaxReplayBytes, replay, error)) {
-        world().log().error("online scores: ", error, "; dropped from the queue");
-        ScoreOutbox(outboxFolder()).remove(entry);
+        std::string why;
+        if (ScoreOutbox(outboxFolder()).setAside(entry, error, why))
+            world().log().error("online scores: ", error, "; set aside, not sent");
+        else
+            world().log().error("online scores: ", error, "; ", why);
+        nextSend_ = time().unscaledTime + kRetrySeconds;
         return;
     }
     sending_ = true;
@@ -169,28 +179,44 @@ void OnlineScores::dailyListed(DailyDay day, const HttpReply& reply) {
 void OnlineScores::sent(const WaitingScore& entry, const HttpReply& reply) {
     sending_ = false;
     const std::string who = entry.initials + " " + std::to_string(entry.score);
-    const bool later = !reply.reached() || reply.status == 429 || reply.status >= 500;
-    if (later) {
-        nextSend_ = time().unscaledTime + kRetrySeconds;
-        world().log().info("online scores: not sent (",
-                           reply.reached() ? "status " + std::to_string(reply.status) + ": " +
-                                                 refusalReason(reply.body)
-                                           : reply.error,
-                           "), kept for later");
-        return;
+    switch (reply.reached() ? judgeSubmitAnswer(reply.status, reply.body) : SubmitVerdict::Later) {
+        case SubmitVerdict::Later: {
+            // Tried again later, and less often while it keeps failing.
+            failures_ = std::min(failures_ + 1, kMostBackOffSteps);
+            const double wait = kRetrySeconds * static_cast<double>(1 << (failures_ - 1));
+            nextSend_ = time().unscaledTime + wait;
+            world().log().info("online scores: not sent (",
+                               reply.reached() ? "status " + std::to_string(reply.status) + ": " +
+                                                     refusalReason(reply.body)
+                                               : printableText(reply.error),
+                               "), kept for later");
+            return;
+        }
+        case SubmitVerdict::Refused: {
+            failures_ = 0;
+            const std::string reason = refusalReason(reply.body);
+            std::string error;
+            if (!ScoreOutbox(outboxFolder()).setAside(entry, reason, error)) {
+                world().log().error("online scores: the server refused ", who, ": ", reason, "; ",
+                                    error);
+                nextSend_ = time().unscaledTime + kRetrySeconds;
+                return;
+            }
+            queueChanged();
+            world().log().info("online scores: the server refused ", who, ": ", reason,
+                               " (kept in ", ScoreOutbox::kFolder, "/", ScoreOutbox::kRefusedFolder,
+                               ")");
+            return;
+        }
+        case SubmitVerdict::Sent:
+            break;
     }
+    failures_ = 0;
     ScoreOutbox(outboxFolder()).remove(entry);
     queueChanged();
-    if (reply.status / 100 != 2) {
-        world().log().info("online scores: the server refused ", who, ": ",
-                           refusalReason(reply.body));
-        return;
-    }
-    if (const auto answer = parseSubmitAnswer(reply.body))
-        world().log().info("online scores: sent ", who, ", rank ", answer->rank, " (scored ",
-                           answer->score, ")");
-    else
-        world().log().info("online scores: sent ", who);
+    const auto answer = parseSubmitAnswer(reply.body);
+    world().log().info("online scores: sent ", who, ", rank ", answer->rank, " (scored ",
+                       answer->score, ")");
     nextFetch_ = 0;  // the list has changed
 }
 

@@ -22,7 +22,8 @@ class OnlineScores : public engine::Component {
   public:
     static constexpr const char* kPrefKey = "OnlineScores";
     static constexpr const char* kObjectName = "OnlineScores";
-    static constexpr float kRetrySeconds = 10;  // between tries of a game that was not sent
+    static constexpr float kRetrySeconds = 10;   // between tries of a game that was not sent
+    static constexpr int kMostBackOffSteps = 7;  // the wait doubles up to 64 times the first
     static constexpr std::size_t kMaxReplayBytes = 4 << 20;
     static inline engine::Ref<OnlineScores> control;
 
@@ -65,6 +66,7 @@ class OnlineScores : public engine::Component {
     std::optional<WorldScores> world_;
     int worldVersion_ = 0;
     bool fetching_ = false, sending_ = false;
+    int failures_ = 0;  // tries in a row that were not sent
     double lastFetch_ = -1e9, nextFetch_ = 0, nextSend_ = 0;
 };
 

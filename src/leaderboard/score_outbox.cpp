@@ -1,6 +1,7 @@
 #include "leaderboard/score_outbox.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -14,29 +15,38 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kExtension = ".frreplay";
-constexpr std::size_t kStampDigits = 17;
+constexpr std::string_view kExtension = ".frreplay";
+constexpr std::size_t kStampDigits = 17;      // as written; more are read
+constexpr std::size_t kMostStampDigits = 19;  // fits an unsigned 64-bit number
+constexpr std::size_t kMostScoreDigits = 9;
+// Beyond this a stamp is not a time (a file planted or from a broken clock): new games do not
+// count on from it.
+constexpr unsigned long long kLatestStamp = 100'000'000'000'000'000ULL;  // 17 digits' worth
 
-bool allDigits(const std::string& s, std::size_t most) {
-    return !s.empty() && s.size() <= most &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+template <typename Number>
+std::optional<Number> digits(std::string_view s, std::size_t most) {
+    Number value = 0;
+    if (s.empty() || s.size() > most) return std::nullopt;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return value;
 }
 
 // "stamp-ABC-score.frreplay", or nothing.
 std::optional<WaitingScore> readName(const fs::path& file) {
     const std::string name = file.filename().string();
-    const std::size_t extension = std::string(kExtension).size();
-    constexpr std::size_t kInitialsAt = kStampDigits + 1, kScoreAt = kInitialsAt + 4;
-    if (name.size() <= kScoreAt + extension || !name.ends_with(kExtension)) return std::nullopt;
-    if (name[kStampDigits] != '-' || name[kScoreAt - 1] != '-') return std::nullopt;
-    const std::string digits = name.substr(kScoreAt, name.size() - kScoreAt - extension);
+    if (!name.ends_with(kExtension)) return std::nullopt;
+    const std::string_view base(name.data(), name.size() - kExtension.size());
+    const std::size_t first = base.find('-'), last = base.rfind('-');
+    if (first == std::string_view::npos || last != first + 4) return std::nullopt;
+    const auto stamp = digits<unsigned long long>(base.substr(0, first), kMostStampDigits);
+    const auto score = digits<int>(base.substr(last + 1), kMostScoreDigits);
     WaitingScore out;
     out.path = file.string();
-    out.initials = name.substr(kInitialsAt, 3);
-    if (!allDigits(name.substr(0, kStampDigits), kStampDigits) || !allDigits(digits, 9) ||
-        LocalScores::packInitials(out.initials) < 0)
-        return std::nullopt;
-    out.score = std::stoi(digits);
+    out.initials = std::string(base.substr(first + 1, 3));
+    if (!stamp || !score || LocalScores::packInitials(out.initials) < 0) return std::nullopt;
+    out.stamp = *stamp;
+    out.score = *score;
     return out;
 }
 
@@ -58,13 +68,15 @@ bool ScoreOutbox::add(const std::string& initials, int score, const std::string&
     for (std::size_t i = 0; i + kMaxWaiting <= queued.size(); ++i) remove(queued[i]);
     // Milliseconds since the epoch, made later than the newest name so the order holds even if
     // the clock steps back.
-    long long stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::system_clock::now().time_since_epoch())
-                          .count();
-    if (!queued.empty())
-        stamp = std::max(stamp, std::stoll(fs::path(queued.back().path).filename().string()) + 1);
-    char name[64];
-    std::snprintf(name, sizeof name, "%017lld-%s-%d%s", stamp, initials.c_str(), score, kExtension);
+    unsigned long long stamp =
+        static_cast<unsigned long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::system_clock::now().time_since_epoch())
+                                            .count());
+    for (const WaitingScore& w : queued)
+        if (w.stamp < kLatestStamp) stamp = std::max(stamp, w.stamp + 1);
+    char name[96];
+    std::snprintf(name, sizeof name, "%0*llu-%s-%d%.*s", static_cast<int>(kStampDigits), stamp,
+                  initials.c_str(), score, static_cast<int>(kExtension.size()), kExtension.data());
     return engine::writeWholeFile((fs::path(folder_) / name).string(), replay, error);
 }
 
@@ -75,14 +87,45 @@ std::vector<WaitingScore> ScoreOutbox::waiting() const {
         if (!it->is_regular_file(ec)) continue;
         if (auto entry = readName(it->path())) out.push_back(*entry);
     }
-    std::sort(out.begin(), out.end(),
-              [](const WaitingScore& a, const WaitingScore& b) { return a.path < b.path; });
+    std::sort(out.begin(), out.end(), [](const WaitingScore& a, const WaitingScore& b) {
+        return a.stamp != b.stamp ? a.stamp < b.stamp : a.path < b.path;
+    });
     return out;
 }
 
 void ScoreOutbox::remove(const WaitingScore& entry) const {
     std::error_code ec;
     fs::remove(entry.path, ec);
+}
+
+bool ScoreOutbox::setAside(const WaitingScore& entry, const std::string& reason,
+                           std::string& error) const {
+    const fs::path refused = fs::path(folder_) / kRefusedFolder;
+    const fs::path to = refused / fs::path(entry.path).filename();
+    std::error_code ec;
+    fs::create_directories(refused, ec);
+    if (!ec) fs::rename(entry.path, to, ec);
+    if (ec) {
+        error = "cannot move " + entry.path + " to " + refused.string() + " (" + ec.message() + ")";
+        return false;
+    }
+    // The game is kept whether or not its reason could be written beside it.
+    std::string ignored;
+    engine::writeWholeFile(to.string() + ".reason", reason + "\n", ignored);
+    return true;
+}
+
+int ScoreOutbox::removeLeftovers() const {
+    int removed = 0;
+    for (const fs::path& folder : {fs::path(folder_), fs::path(folder_) / kRefusedFolder}) {
+        std::error_code ec;
+        std::vector<fs::path> parts;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == ".part" && it->is_regular_file(ec))
+                parts.push_back(it->path());
+        for (const fs::path& part : parts) removed += fs::remove(part, ec) ? 1 : 0;
+    }
+    return removed;
 }
 
 }  // namespace flagrunner

@@ -2,9 +2,12 @@
 // ScoreOutbox: the device's queue of finished games waiting to reach the world leaderboard, one
 // replay file each in a folder of the data folder, so that a game played offline (or while the
 // server is down) is sent once it can be, also after the game was closed. A file's name says
-// when it was queued, whose initials it carries and what it scored here:
+// when it was queued (milliseconds since 1970, 17 digits or more), whose initials it carries and
+// what it scored here:
 //   00001766632800001-ABC-12340.frreplay
-// Oldest first; at most kMaxWaiting wait, and the oldest gives way to a new one beyond that.
+// Oldest first; at most kMaxWaiting wait, and the oldest gives way to a new one beyond that. A
+// game the server refused is moved to the "refused" folder beside a ".reason" file saying why:
+// it is kept, never sent again.
 
 #include <optional>
 #include <string>
@@ -16,12 +19,14 @@ struct WaitingScore {
     std::string path;
     std::string initials;
     int score = 0;
+    unsigned long long stamp = 0;  // when it was queued
 };
 
 class ScoreOutbox {
   public:
     static constexpr int kMaxWaiting = 20;
     static constexpr const char* kFolder = "outbox";
+    static constexpr const char* kRefusedFolder = "refused";
 
     explicit ScoreOutbox(std::string folder) : folder_(std::move(folder)) {}
 
@@ -30,6 +35,10 @@ class ScoreOutbox {
     // The waiting files, oldest first; files whose names are not the queue's own are left alone.
     std::vector<WaitingScore> waiting() const;
     void remove(const WaitingScore& entry) const;
+    // Moves the game to the refused folder with its reason; false with `error` if it could not.
+    bool setAside(const WaitingScore& entry, const std::string& reason, std::string& error) const;
+    // Removes the part files of writes that were stopped (a kill, a power cut); how many.
+    int removeLeftovers() const;
     const std::string& folder() const { return folder_; }
 
   private:

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "leaderboard/score_transport.h"
+
 namespace flagrunner {
 
 struct ScoreServer {
@@ -17,6 +19,8 @@ struct ScoreServer {
     // The autopilot's games are asked for initials and submitted like the player's (for tests of
     // the whole way from a game over to the leaderboard).
     bool autopilotSubmits = false;
+    // What the transport accepts from the server (tests shorten the deadline).
+    TransportLimits limits;
 };
 
 }  // namespace flagrunner

@@ -4,6 +4,7 @@
 // calls once a frame on its own thread. The desktop build talks HTTP from a worker thread
 // (httplib_transport.cpp); the browser build uses the browser's fetch (fetch_transport.cpp).
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,8 +32,17 @@ class ScoreTransport {
     virtual int pending() const = 0;
 };
 
-// The platform's transport to the server at `baseUrl` ("http://host:port"; in the browser an
-// empty address means the page's own origin).
-std::unique_ptr<ScoreTransport> makeScoreTransport(const std::string& baseUrl);
+// What a transport accepts from a server: an answer larger than its cap (counted after any
+// decompression) or not whole by the deadline is no answer (not reached, with the reason).
+struct TransportLimits {
+    std::size_t listBytes = 1 << 20;     // the answer to a GET (the list of scores)
+    std::size_t answerBytes = 16 << 10;  // the answer to anything else
+    double deadlineSeconds = 15;         // from a request's start to the answer's last byte
+};
+
+// The platform's transport to the server at `baseUrl` ("http://host:port", as
+// parseServerAddress gives it; in the browser an empty address means the page's own origin).
+std::unique_ptr<ScoreTransport> makeScoreTransport(const std::string& baseUrl,
+                                                   const TransportLimits& limits = {});
 
 }  // namespace flagrunner

@@ -1,5 +1,6 @@
 #include "leaderboard/world_scores.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace flagrunner {
@@ -72,13 +73,39 @@ std::optional<SubmitAnswer> parseSubmitAnswer(const std::string& text) {
     return SubmitAnswer{*score, *rank};
 }
 
-std::string refusalReason(const std::string& text) {
+std::optional<std::string> parseRefusal(const std::string& text) {
     const json answer = json::parse(text, nullptr, false);
-    if (!answer.is_discarded() && answer.is_object()) {
-        const auto it = answer.find("error");
-        if (it != answer.end() && it->is_string()) return it->get<std::string>();
+    if (answer.is_discarded() || !answer.is_object()) return std::nullopt;
+    const auto it = answer.find("error");
+    if (it == answer.end() || !it->is_string()) return std::nullopt;
+    return printableText(it->get_ref<const std::string&>(), kMaxReasonShown);
+}
+
+std::string refusalReason(const std::string& text) {
+    if (auto reason = parseRefusal(text)) return *reason;
+    return printableText(text, kMaxReasonShown);
+}
+
+std::string printableText(std::string_view text, std::size_t most) {
+    constexpr std::string_view kCut = "...";
+    std::string out;
+    out.reserve(std::min(text.size(), most));
+    for (char c : text) {
+        if (out.size() == most) {
+            out.replace(out.size() - std::min(out.size(), kCut.size()), kCut.size(), kCut);
+            break;
+        }
+        out += c >= 0x20 && c < 0x7f ? c : '?';
     }
-    return text.substr(0, kMaxReasonShown);
+    return out;
+}
+
+SubmitVerdict judgeSubmitAnswer(int status, const std::string& body) {
+    if (status == 201 && parseSubmitAnswer(body)) return SubmitVerdict::Sent;
+    // 408 and 429 ask for a later try; any other 4xx of the server's own is a refusal.
+    if (status >= 400 && status < 500 && status != 408 && status != 429 && parseRefusal(body))
+        return SubmitVerdict::Refused;
+    return SubmitVerdict::Later;
 }
 
 }  // namespace flagrunner

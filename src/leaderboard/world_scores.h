@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "leaderboard/local_scores.h"
@@ -35,7 +36,23 @@ struct SubmitAnswer {
 };
 // From a 201 to POST /api/scores.
 std::optional<SubmitAnswer> parseSubmitAnswer(const std::string& json);
-// The "error" of a refusal, or the body itself cut short when it has none.
+// The server's own refusal: a JSON object with an "error" string, which is given back printable
+// and short; nullopt for anything else (an HTML page, a proxy's text, nothing).
+std::optional<std::string> parseRefusal(const std::string& json);
+// The "error" of a refusal, or the body itself, printable and short, when it has none.
 std::string refusalReason(const std::string& json);
+
+// Text from a server made safe to log or show: control characters (terminal escapes, new lines)
+// and bytes outside printable ASCII each become '?', and at most `most` characters are kept
+// ("..." marks a cut).
+std::string printableText(std::string_view text, std::size_t most = 200);
+
+// What a queued game's answer means for it.
+enum class SubmitVerdict {
+    Sent,     // 201 with the server's answer: the game is on the board
+    Refused,  // a 4xx with the server's own refusal: it will never be taken as it is
+    Later,    // anything else (offline, busy, 5xx, a redirect, a page that is not the server's)
+};
+SubmitVerdict judgeSubmitAnswer(int status, const std::string& body);
 
 }  // namespace flagrunner

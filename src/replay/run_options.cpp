@@ -1,8 +1,18 @@
 #include "replay/run_options.h"
 
 #include "engine/core/rates.h"
+#include "leaderboard/server_address.h"
 
 namespace flagrunner::replay {
+
+std::string badServerAddress(const std::string& source, const std::string& url,
+                             const std::string& why) {
+    constexpr std::size_t kShown = 80;
+    std::string shown;
+    for (char c : url.substr(0, kShown)) shown += c >= 0x20 && c < 0x7f ? c : '?';
+    if (url.size() > kShown) shown += "...";
+    return "bad " + source + " address '" + shown + "': " + why;
+}
 
 engine::CommandLineExtension runOptionsOnCommandLine(RunOptions& run) {
     engine::CommandLineExtension extension;
@@ -38,9 +48,10 @@ engine::CommandLineExtension runOptionsOnCommandLine(RunOptions& run) {
         {"--server", "URL",
          "the world leaderboard's server (else $FLAGRUNNER_SERVER),\ne.g. http://127.0.0.1:8080",
          [&run](const std::string& url, engine::AppOptions&) -> std::string {
-             if (!url.starts_with("http://") && !url.starts_with("https://"))
-                 return "option --server wants an http:// or https:// address, not '" + url + "'";
-             run.server = url;
+             std::string why;
+             const auto address = parseServerAddress(url, why);
+             if (!address) return badServerAddress("--server", url, why);
+             run.server = address->text();
              return {};
          }},
         {"--online-scores", "on|off", "send scores to the world leaderboard in this run",

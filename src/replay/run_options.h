@@ -20,6 +20,11 @@ struct RunOptions {
     bool autoplaySubmits = false;      // autoplay's games go to the leaderboard as the player's
 };
 
+// "bad --server address 'http://...': the port must be ...", the address shortened and made
+// printable.
+std::string badServerAddress(const std::string& source, const std::string& url,
+                             const std::string& why);
+
 // The command line's entries for `options`, which must outlive the parse.
 engine::CommandLineExtension runOptionsOnCommandLine(RunOptions& options);
 

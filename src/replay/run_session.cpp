@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "flow/settings.h"
 #include "leaderboard/score_server.h"
+#include "leaderboard/server_address.h"
 #include "replay/build_id.h"
 #include "replay/control_state.h"
 #include "replay/game_tape.h"
@@ -31,12 +32,17 @@ std::shared_ptr<ScoreServer> scoreServer(const RunOptions& run, engine::World& w
     server->baseUrl = run.server;
     const char* env = std::getenv(ScoreServer::kEnvironment);
     if (server->baseUrl.empty() && env && *env) {
-        const std::string url = env;
-        if (url.starts_with("http://") || url.starts_with("https://"))
-            server->baseUrl = url;
-        else
-            world.log().error(ScoreServer::kEnvironment,
-                              " is not an http:// or https:// address: ", url);
+        std::string why;
+        if (const auto address = parseServerAddress(env, why)) {
+            server->baseUrl = address->text();
+        } else {
+            // Said once; the game is played on, with its own table only.
+            world.log().error(
+                "flagrunner: ",
+                badServerAddress(std::string("$") + ScoreServer::kEnvironment, env, why),
+                "; online scores are off");
+            server->onlineOverride = false;
+        }
     }
 #else
     (void)world;

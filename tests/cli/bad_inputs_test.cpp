@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/prefs.h"
 #include "replay/replay_file.h"
 
 namespace fs = std::filesystem;
@@ -45,8 +46,8 @@ struct Outcome {
     long peakKb = 0;
 };
 
-Outcome runGame(const fs::path& work, const std::vector<std::string>& args,
-                long fileSizeLimit = 0) {
+Outcome runGame(const fs::path& work, const std::vector<std::string>& args, long fileSizeLimit = 0,
+                const std::map<std::string, std::string>& env = {}) {
     const fs::path out = work / "stdout.txt", err = work / "stderr.txt";
     const pid_t pid = fork();
     if (pid == 0) {
@@ -57,6 +58,7 @@ Outcome runGame(const fs::path& work, const std::vector<std::string>& args,
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ::setenv("FLAGRUNNER_DATA_DIR", (work / "data").c_str(), 1);
+        for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
         if (fileSizeLimit > 0) {
             ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing
             rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
@@ -195,6 +197,7 @@ struct BadInput {
     bool sizeCase = false;
     long fileSizeLimit = 0;
     std::vector<std::string> leftNoFile = {};  // files (under work) that must not exist
+    std::map<std::string, std::string> env = {};
 };
 
 std::vector<std::string> game(const fs::path& assets, std::vector<std::string> more = {}) {
@@ -389,6 +392,30 @@ const std::vector<BadInput>& cases() {
          false,
          0,
          {"pipe.part"}},
+        {"ServerAddressFromTheEnvironmentWithAPortTooLarge",
+         [](const fs::path& w) {
+             // Online scores on as saved: the address must still not reach the HTTP library.
+             writeAll(w / "data" / "prefs.txt", engine::Prefs::format({{"OnlineScores", 1}}));
+             return std::vector<std::string>{"--headless", "--frames", "30"};
+         },
+         0,
+         "flagrunner: bad $FLAGRUNNER_SERVER address 'http://127.0.0.1:99999999999': the port "
+         "must be a number from 1 to 65535; online scores are off",
+         false,
+         0,
+         {},
+         {{"FLAGRUNNER_SERVER", "http://127.0.0.1:99999999999"}}},
+        {"ServerAddressFromTheEnvironmentOf20000Characters",
+         [](const fs::path&) {
+             return std::vector<std::string>{"--headless", "--frames", "30", "--online-scores",
+                                             "on"};
+         },
+         0,
+         "characters long, more than 2048; online scores are off",
+         false,
+         0,
+         {},
+         {{"FLAGRUNNER_SERVER", "http://" + std::string(20000, '9')}}},
         {"SceneWithoutItsName",
          [](const fs::path&) {
              return std::vector<std::string>{"--headless", "--scene", "--frames", "30"};
@@ -428,7 +455,7 @@ TEST_P(BadInputs, ExitWithOneLineAndBoundedMemory) {
     fs::remove_all(work);
     fs::create_directories(work / "data");
     const std::vector<std::string> args = c.setUp(work);
-    const Outcome r = runGame(work, args, c.fileSizeLimit);
+    const Outcome r = runGame(work, args, c.fileSizeLimit, c.env);
 
     EXPECT_EQ(r.status, c.status);
     int mentions = 0, programLines = 0;

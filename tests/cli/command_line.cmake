@@ -62,7 +62,16 @@ run(2 "option --autoplay takes no value" --autoplay=1)
 run(2 "option --record needs a file" --headless --record)
 run(2 "cannot go with --autoplay" --replay some.replay --autoplay)
 run(2 "leave out --frames" --replay some.replay --frames 10)
-run(2 "option --server wants an http:// or https:// address, not 'ftp://x'" --server ftp://x)
+# A server's address is checked once, here: nothing later is handed an address it cannot take.
+run(2 "flagrunner: bad --server address 'ftp://x': it does not start with http:// or https://"
+    --server ftp://x)
+run(2 "bad --server address 'http://127.0.0.1:99999999999': the port must be a number from 1 to"
+    --server http://127.0.0.1:99999999999 --online-scores on)
+run(2 "the port must be a number from 1 to 65535" --server http://127.0.0.1:0)
+run(2 "only a host and a port may follow the scheme" --server http://me@127.0.0.1:8080)
+run(2 "the host is not a host name or an address" --server "http://:8080")
+string(REPEAT "a" 20000 longHost)
+run(2 "it is 20007 characters long, more than 2048" --server "http://${longHost}")
 run(2 "option --online-scores wants on or off, not 'yes'" --online-scores yes)
 run(2 "option --autoplay-submits goes with --autoplay" --headless --autoplay-submits)
 run(1 "assets folder '/no/such/assets' not found" --headless --frames 1 --assets /no/such/assets)

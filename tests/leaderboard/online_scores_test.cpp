@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/app/data_folder.h"
 #include "engine/ui/text.h"
@@ -199,8 +200,17 @@ TEST(OnlineScores, ARefusalLeavesTheQueueAndABusyServerKeepsTheGame) {
               1);
     t.g.frames(static_cast<int>(60 * (OnlineScores::kRetrySeconds + 1)));
     EXPECT_TRUE(t.waiting().empty());
-    EXPECT_EQ(t.g.count("online scores: the server refused XYZ 800: replay is from another build"),
+    EXPECT_EQ(t.g.count("online scores: the server refused XYZ 800: replay is from another build "
+                        "(kept in outbox/refused)"),
               1);
+    // Kept aside with its reason, never sent again.
+    const auto refused = ScoreOutbox(t.outbox() + "/refused").waiting();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].initials, "XYZ");
+    std::ifstream reason(refused[0].path + ".reason");
+    std::string line;
+    std::getline(reason, line);
+    EXPECT_EQ(line, "replay is from another build");
 }
 
 TEST(OnlineScores, AListThatIsNotTheServersLeavesTheLocalTable) {

@@ -66,6 +66,51 @@ TEST(WorldScores, TheAnswersToASubmission) {
     EXPECT_EQ(refusalReason("Bad Gateway"), "Bad Gateway");
 }
 
+// Only the server's own answers move a game out of the queue; a page from anything between
+// (a hotel's login page, a proxy, a redirect) leaves it there to be tried again.
+TEST(WorldScores, AQueuedGameLeavesOnlyOnAWellFormedAnswer) {
+    const std::string accepted = R"({"id":4,"initials":"ABC","score":77,"round":1,"rank":2})";
+    const std::string refusal = R"({"error":"replay is from another build"})";
+    const struct {
+        int status;
+        std::string body;
+        SubmitVerdict verdict;
+    } cases[] = {
+        {201, accepted, SubmitVerdict::Sent},
+        {200, accepted, SubmitVerdict::Later},  // the server answers a new score with 201
+        {201, "<html>Welcome to the hotel</html>", SubmitVerdict::Later},
+        {201, R"({"id":4})", SubmitVerdict::Later},
+        {201, std::string("\x1f\x8b\x08\0binary", 10), SubmitVerdict::Later},
+        {204, "", SubmitVerdict::Later},
+        {400, refusal, SubmitVerdict::Refused},
+        {413, refusal, SubmitVerdict::Refused},
+        {403, "<html>Forbidden</html>", SubmitVerdict::Later},
+        {404, "Not Found", SubmitVerdict::Later},
+        {413, "", SubmitVerdict::Later},
+        {400, R"({"error":7})", SubmitVerdict::Later},
+        {429, refusal, SubmitVerdict::Later},
+        {408, refusal, SubmitVerdict::Later},
+        {302, refusal, SubmitVerdict::Later},
+        {301, "", SubmitVerdict::Later},
+        {500, refusal, SubmitVerdict::Later},
+        {503, "", SubmitVerdict::Later},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(judgeSubmitAnswer(c.status, c.body), c.verdict) << c.status << " " << c.body;
+}
+
+TEST(WorldScores, ServerTextIsShortAndPrintableBeforeItIsLoggedOrShown) {
+    EXPECT_EQ(printableText("plain words"), "plain words");
+    EXPECT_EQ(printableText("\x1b]0;owned\x07\x1b[2Jred\nline\r"), "?]0;owned??[2Jred?line?");
+    EXPECT_EQ(printableText("caf\xc3\xa9"), "caf??");
+    const std::string huge(10000, 'x');
+    EXPECT_EQ(printableText(huge), std::string(197, 'x') + "...");
+    EXPECT_EQ(printableText(huge, 10).size(), 10u);
+    EXPECT_EQ(refusalReason(R"({"error":"bad\u001b[31m tape"})"), "bad?[31m tape");
+    EXPECT_EQ(refusalReason(huge).size(), 200u);
+    EXPECT_FALSE(parseRefusal("<html>"));
+}
+
 TEST(ScoreOutbox, KeepsGamesInOrderBoundedAndLeavesOtherFilesAlone) {
     namespace fs = std::filesystem;
     const fs::path dir =
@@ -93,6 +138,62 @@ TEST(ScoreOutbox, KeepsGamesInOrderBoundedAndLeavesOtherFilesAlone) {
     ASSERT_EQ(waiting.size(), static_cast<std::size_t>(ScoreOutbox::kMaxWaiting));
     EXPECT_EQ(waiting.back().score, ScoreOutbox::kMaxWaiting + 2) << "the newest stays";
     EXPECT_TRUE(fs::exists(dir / "outbox" / "notes.txt"));
+    fs::remove_all(dir);
+}
+
+TEST(ScoreOutbox, ListsEveryGameItWroteWhateverTheNamesBeforeIt) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("flagrunner-outbox-names-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path folder = dir / "outbox";
+    fs::create_directories(folder);
+    // Planted names with stamps of every length, the largest an unsigned 64-bit number takes.
+    for (const char* planted :
+         {"99999999999999999-ABC-5.frreplay", "999999999999999999-ABC-6.frreplay",
+          "18446744073709551615-ABC-7.frreplay", "1-ABC-8.frreplay"})
+        std::ofstream(folder / planted) << "planted";
+    ScoreOutbox outbox(folder.string());
+    std::string error;
+    ASSERT_TRUE(outbox.add("NEW", 1, "mine", error)) << error;
+    ASSERT_TRUE(outbox.add("NEW", 2, "mine too", error)) << error;
+    int mine = 0, firstMine = -1, secondMine = -1;
+    const auto waiting = outbox.waiting();
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        if (waiting[i].initials != "NEW") continue;
+        ++mine;
+        (waiting[i].score == 1 ? firstMine : secondMine) = static_cast<int>(i);
+    }
+    EXPECT_EQ(mine, 2) << "a game written is a game listed";
+    EXPECT_LT(firstMine, secondMine) << "in the order they were played";
+    EXPECT_EQ(waiting.size(), 5u) << "20 digits are no stamp";
+}
+
+TEST(ScoreOutbox, RefusedGamesAreKeptWithTheirReasonAndPartFilesSwept) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("flagrunner-outbox-refused-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    ScoreOutbox outbox((dir / "outbox").string());
+    std::string error;
+    ASSERT_TRUE(outbox.add("ABC", 10, "tape", error)) << error;
+    for (int i = 0; i < 3; ++i)
+        std::ofstream(dir / "outbox" /
+                      ("0000000000000000" + std::to_string(i) + "-ABC-5.frreplay.part"))
+            << "killed mid-write";
+    EXPECT_EQ(outbox.removeLeftovers(), 3);
+    EXPECT_EQ(outbox.removeLeftovers(), 0);
+    const WaitingScore game = outbox.waiting().at(0);
+    ASSERT_TRUE(outbox.setAside(game, "replay is cut short", error)) << error;
+    EXPECT_TRUE(outbox.waiting().empty());
+    const auto refused = ScoreOutbox((dir / "outbox" / "refused").string()).waiting();
+    ASSERT_EQ(refused.size(), 1u);
+    std::ifstream tape(refused[0].path), reason(refused[0].path + ".reason");
+    std::string text;
+    std::getline(tape, text);
+    EXPECT_EQ(text, "tape");
+    std::getline(reason, text);
+    EXPECT_EQ(text, "replay is cut short");
     fs::remove_all(dir);
 }
 
