@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/app/data_folder.h"
+#include "engine/assets/assets.h"
+#include "engine/core/world.h"
 #include "engine/render/picture_card.h"
 
 namespace flagrunner {
@@ -25,6 +28,8 @@ constexpr int kMiddle = kDailyCardSide / 2;
 constexpr RectInt kMoment{60, 200, 960, 540};  // 16:9, as the game's screen
 constexpr int kFrameWidth = 6;
 constexpr int kSquare = 30, kSquareGap = 8;
+constexpr const char* kCardFile = "/daily-card.png";
+constexpr const char* kFont = "Fonts/arcade";
 }  // namespace
 
 bool writeDailyCard(const DailyResult& result, const engine::Font& font, const std::string& moment,
@@ -60,6 +65,22 @@ bool writeDailyCard(const DailyResult& result, const engine::Font& font, const s
     }
     card.drawTextCentred(font, gameAddress(), kMiddle, 1020, 3, kGrey);
     return card.save(path, error);
+}
+
+std::string writeDailyCardOf(engine::World& world, const DailyRun& run) {
+    const auto* data = world.service<engine::DataFolder>();
+    auto* assets = world.service<engine::Assets>();
+    const engine::Font* font = assets ? assets->font(kFont) : nullptr;
+    if (!data || !font || !run.ending()) return {};
+    const std::string path = data->path + kCardFile;
+    std::string error;
+    if (!writeDailyCard(dailyResultOf(run), *font, run.momentPath(), path, error)) {
+        world.log().error("daily run: ", error);
+        return {};
+    }
+    world.log().info("daily run: card written to ", path);
+    if (data->changed) data->changed();
+    return path;
 }
 
 }  // namespace flagrunner

@@ -9,7 +9,8 @@
 
 namespace engine {
 struct Font;
-}
+class World;
+}  // namespace engine
 
 namespace flagrunner {
 
@@ -20,5 +21,9 @@ inline constexpr int kDailyCardSide = 1080;
 // could not be written.
 bool writeDailyCard(const DailyResult& result, const engine::Font& font, const std::string& moment,
                     const std::string& path, std::string& error);
+
+// Writes the card of the run that ended last into the data folder; its path, or empty (the
+// reason logged) when there is no data folder, font or ended run.
+std::string writeDailyCardOf(engine::World& world, const DailyRun& run);
 
 }  // namespace flagrunner

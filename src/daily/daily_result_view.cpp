@@ -4,9 +4,7 @@
 #include "daily/daily_record.h"
 #include "daily/daily_run.h"
 #include "daily/daily_share.h"
-#include "engine/app/data_folder.h"
 #include "engine/app/share_text.h"
-#include "engine/assets/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/core/prefs.h"
 #include "engine/ui/rect_transform.h"
@@ -18,23 +16,13 @@
 namespace flagrunner {
 
 namespace {
-constexpr const char* kCardFile = "/daily-card.png";
-constexpr const char* kFont = "Fonts/arcade";
 constexpr float kRoomShare = 0.96f;       // of the screen the panel may take
 constexpr float kMaxScale = 2.0f / 3.0f;  // made for the 1080-unit canvas, as the initials
 }  // namespace
 
 DailyResult DailyResultView::result() const {
-    DailyResult r;
     const DailyRun* run = DailyRun::of(const_cast<engine::World&>(world()));
-    if (!run || !run->attempt() || !run->ending()) return r;
-    r.day = run->attempt()->day;
-    r.practice = run->attempt()->practice;
-    r.score = run->ending()->score;
-    r.round = run->ending()->round;
-    r.rank = run->rank();
-    r.rounds = run->rounds();
-    return r;
+    return run ? dailyResultOf(*run) : DailyResult{};
 }
 
 std::string DailyResultView::statusText() const {
@@ -93,22 +81,13 @@ void DailyResultView::update() {
     }
 }
 
+void DailyResultView::writeCard() {
+    if (const DailyRun* run = DailyRun::of(world())) cardPath_ = writeDailyCardOf(world(), *run);
+}
+
 void DailyResultView::share() {
+    writeCard();  // with the rank, if it has come since
     const DailyResult r = result();
-    const auto* data = world().service<engine::DataFolder>();
-    auto* assets = world().service<engine::Assets>();
-    const engine::Font* font = assets ? assets->font(kFont) : nullptr;
-    const DailyRun* run = DailyRun::of(world());
-    if (data && font && run) {
-        cardPath_ = data->path + kCardFile;
-        std::string error;
-        if (writeDailyCard(r, *font, run->momentPath(), cardPath_, error)) {
-            world().log().info("daily run: card written to ", cardPath_);
-            if (data->changed) data->changed();
-        } else {
-            world().log().error("daily run: ", error);
-        }
-    }
     const std::string text = dailyShareText(r, gameAddress());
     const engine::ShareWay way = engine::shareText("Flag Runner daily run", text);
     world().log().info("daily run: result ",

@@ -42,6 +42,7 @@ class DailyResultView : public engine::Component {
 
   private:
     void show();
+    void writeCard();
     void fit();
     void showRecord();
     std::string statusText() const;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "daily/daily_card.h"
 #include "engine/app/data_folder.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
@@ -46,7 +47,7 @@ void DailyRun::sceneSwitched(engine::World& world, const std::string& scene) {
     world.clock().setOverride(std::nullopt);
     if (scene != kPlayScene) return;
     // Any game started another way is an ordinary one.
-    const bool daily = armed_;
+    const bool daily = armed_ || everyGame;
     armed_ = false;
     attempt_.reset();
     ending_.reset();
@@ -77,6 +78,8 @@ void DailyRun::finishRun(engine::World& world) {
     // Left by the menu's way out: no game over, nothing to show or share.
     if (lastLives_ != 0 || rounds_.empty() || !attempt_) return;
     ending_ = Ending{lastScore_, rounds_.back().round};
+    // Written at once: the card is ready before the title asks for initials.
+    writeDailyCardOf(world, *this);
     engine::Prefs* prefs = world.prefs();
     if (attempt_->practice || !prefs || prefs->throwaway) return;
     DailyRecord record = DailyRecord::load(*prefs, attempt_->day);

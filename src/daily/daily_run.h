@@ -40,6 +40,8 @@ class DailyRun {
     // Seconds since the Unix epoch, UTC; the system clock unless a test sets another.
     std::function<std::int64_t()> utcSeconds = utcSecondsNow;
 
+    // Every game is the daily run (the command line's --daily), not just the one armed.
+    bool everyGame = false;
     // The next play scene is the daily run of the day it is now.
     void arm();
     bool armed() const { return armed_; }

@@ -8,6 +8,18 @@ constexpr const char* kLostCar = "\xF0\x9F\x9F\xA8";  // yellow square
 constexpr const char* kEnded = "\xF0\x9F\x9F\xA5";    // red square
 }  // namespace
 
+DailyResult dailyResultOf(const DailyRun& run) {
+    DailyResult r;
+    if (!run.attempt() || !run.ending()) return r;
+    r.day = run.attempt()->day;
+    r.practice = run.attempt()->practice;
+    r.score = run.ending()->score;
+    r.round = run.ending()->round;
+    r.rank = run.rank();
+    r.rounds = run.rounds();
+    return r;
+}
+
 std::string roundSquares(const std::vector<DailyRound>& rounds) {
     std::string out;
     for (std::size_t i = 0; i < rounds.size() && i < kMaxShareSquares; ++i) {

@@ -22,6 +22,9 @@ struct DailyResult {
 
 inline constexpr std::size_t kMaxShareSquares = 32;
 
+// The run that ended last, as it stands (the rank once known); empty facts if none has ended.
+DailyResult dailyResultOf(const DailyRun& run);
+
 // One square (UTF-8) per round of `rounds`, at most kMaxShareSquares and then "+N".
 std::string roundSquares(const std::vector<DailyRound>& rounds);
 std::string dailyShareText(const DailyResult& result, const std::string& address);

@@ -61,6 +61,12 @@ engine::CommandLineExtension runOptionsOnCommandLine(RunOptions& run) {
              run.onlineScores = value == "on";
              return {};
          }},
+        {"--daily", "",
+         "every game of this run is the day's daily run, as DAILY RUN\non the title starts it",
+         [&run](const std::string&, engine::AppOptions&) {
+             run.daily = true;
+             return std::string();
+         }},
         {"--autoplay-submits", "",
          "with --autoplay: its games ask for initials and go to the\nleaderboard as the "
          "player's would",

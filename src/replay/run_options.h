@@ -18,6 +18,7 @@ struct RunOptions {
     std::string server;       // the world leaderboard's address (else FLAGRUNNER_SERVER)
     std::optional<bool> onlineScores;  // for this run, whatever the menu says
     bool autoplaySubmits = false;      // autoplay's games go to the leaderboard as the player's
+    bool daily = false;                // every game is the day's daily run
 };
 
 // "bad --server address 'http://...': the port must be ...", the address shortened and made

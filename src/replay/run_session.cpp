@@ -102,7 +102,7 @@ void RunSession::attach(engine::World& world) {
     // Each game is taped for the world leaderboard; a replay being played back is not a game.
     if (!replay_) {
         GameTape::attach(world, options_.logicRate, options_.physicsRate);
-        DailyRun::attach(world);
+        DailyRun::attach(world).everyGame = run_.daily;
         world.setService(scoreServer(run_, world));
     }
     watch_ = std::make_unique<GameWatch>(world);

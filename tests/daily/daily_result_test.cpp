@@ -141,7 +141,7 @@ TEST(DailyResult, TheDaysBoardGetsTheTapeAndTheTitleShowsTheRankThenShares) {
     EXPECT_EQ(head[1], 'P');
     EXPECT_EQ((head[18] << 8) | head[19], 1080) << "width";
     EXPECT_EQ((head[22] << 8) | head[23], 1080) << "height";
-    EXPECT_EQ(t.g.count("daily run: card written to " + card), 1);
+    EXPECT_EQ(t.g.count("daily run: card written to " + card), 2) << "at the game over, at SHARE";
     const std::string facts = ": SCORE 1234  ROUND 1  RANK #2";
     EXPECT_EQ(t.g.count("daily run: result copied" + facts) +
                   t.g.count("daily run: result not shared" + facts),
