@@ -100,6 +100,28 @@ bool Settings::handOverClearedRound() {
 
 engine::Routine Settings::gameOver() {
     co_await engine::WaitForSeconds{kCrashPause};
+    if (flagsLeft(world()) == 0) {
+        // The last flag was taken just before the last crash: the round was cleared, and its
+        // fuel is counted and the round advanced as on any other life. No next round is laid
+        // out: the game is over. The clear is taken here, so the frame step never starts it.
+        startLevelCompleted = false;
+        isBonusTime = true;
+        if (UI* ui = UI::control.get(); ui && ui->MsgWin) ui->MsgWin->setActive(true);
+        const int FuelValue = static_cast<int>(Fuel);
+        if (FuelValue != 0) {
+            SoundManager::play("fuelBonus");
+            for (int i = FuelValue; i >= 0; --i) {
+                countOneFuelUnit();
+                co_await engine::WaitForSeconds{kCountStep};
+            }
+            co_await engine::WaitForSeconds{kCountTail};
+            SoundManager::stop("fuelBonus");
+        }
+        saveScores();
+        isBonusTime = false;
+        ++Round;
+        if (UI* ui = UI::control.get(); ui && ui->MsgWin) ui->MsgWin->setActive(false);
+    }
     if (UI* ui = UI::control.get(); ui && ui->MsgGameOver) ui->MsgGameOver->setActive(true);
     co_await engine::WaitForSeconds{kGameOverPanelPause};
     // An interstitial that opens here pauses the game until it is closed (the wait below holds).

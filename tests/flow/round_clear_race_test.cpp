@@ -1,5 +1,6 @@
 // A crash in the frames around the pickup of the last flag: the round is cleared once, and its
-// fuel bonus is paid once, whichever kind of round it is.
+// fuel bonus is paid once, whichever kind of round it is, and also when the crash takes the last
+// life.
 #include <gtest/gtest.h>
 
 #include "scenes/game_harness.h"
@@ -34,11 +35,12 @@ struct RaceCase {
 
 class LastFlagRace : public ::testing::TestWithParam<RaceCase> {};
 
-TEST_P(LastFlagRace, ClearsTheRoundOnceAndPaysTheBonusOnce) {
-    const RaceCase c = GetParam();
-    GameHarness g(c.round);
-    g.useAsciiLevel(Settings::levelPath(c.round), -8, -12, kCorridor);
+// Lays out a corridor with one flag just ahead of the car, fuel at 100.4, and crashes the car
+// as `at` says, with `lives` before the crash.
+void crashAtTheLastFlag(GameHarness& g, int round, CrashAt at, int lives) {
+    g.useAsciiLevel(Settings::levelPath(round), -8, -12, kCorridor);
     ASSERT_TRUE(g.until([&] { return g.settings().isGameStart; }, 1200)) << "past the banner";
+    g.settings().Lives = lives;
     for (const char* tag : {"Flag", "FlagS", "FlagL"})
         for (engine::GameObject* f : g.world().findAllWithTag(tag)) g.world().destroy(f);
     const Vec3 cell = g.find("Car")->position() + Vec3{0, 1, 0};
@@ -47,7 +49,7 @@ TEST_P(LastFlagRace, ClearsTheRoundOnceAndPaysTheBonusOnce) {
     engine::GameObject* red = g.find("RedCar1");
     ASSERT_NE(red, nullptr);
 
-    if (c.at == CrashAt::SameStep) {
+    if (at == CrashAt::SameStep) {
         g.world().instantiate("Prefabs/Rock", cell + Vec3{0, 0.1f, 0});  // flag, then rock
         ASSERT_TRUE(g.until([&] { return !g.settings().isGameStart; }, 200));
         EXPECT_EQ(g.find("Flag1"), nullptr) << "the flag was taken in the crash's step";
@@ -58,6 +60,12 @@ TEST_P(LastFlagRace, ClearsTheRoundOnceAndPaysTheBonusOnce) {
         g.physicsSteps(1);
         ASSERT_FALSE(g.settings().isGameStart) << "the red car crashed in the gap";
     }
+}
+
+TEST_P(LastFlagRace, ClearsTheRoundOnceAndPaysTheBonusOnce) {
+    const RaceCase c = GetParam();
+    GameHarness g(c.round);
+    ASSERT_NO_FATAL_FAILURE(crashAtTheLastFlag(g, c.round, c.at, 3));
     EXPECT_EQ(g.settings().Lives, c.livesAfter);
     const int fuelUnits = static_cast<int>(g.settings().Fuel);
     const int bonus = 10 * (fuelUnits + 1);
@@ -72,6 +80,33 @@ TEST_P(LastFlagRace, ClearsTheRoundOnceAndPaysTheBonusOnce) {
     g.seconds(6);
     EXPECT_EQ(g.settings().Round, c.round + 1) << "and not cleared a second time";
 }
+
+// On the last life the game ends, but only after the cleared round is paid for: the score and
+// the round it ends on are those any other life would have gone on with.
+class LastFlagRaceOnTheLastLife : public ::testing::TestWithParam<CrashAt> {};
+
+TEST_P(LastFlagRaceOnTheLastLife, PaysTheBonusOnceBeforeTheGameEnds) {
+    GameHarness g(1);
+    ASSERT_NO_FATAL_FAILURE(crashAtTheLastFlag(g, 1, GetParam(), 1));
+    ASSERT_EQ(g.settings().Lives, 0);
+    const int bonus = 10 * (static_cast<int>(g.settings().Fuel) + 1);
+    ASSERT_TRUE(g.until([&] { return g.ui().MsgGameOver->activeSelf(); }, 60 * 20));
+    EXPECT_EQ(g.settings().Scores, 100 + bonus) << "the flag, and the fuel counted once";
+    EXPECT_EQ(bonus, 1010);
+    EXPECT_EQ(g.settings().Round, 2) << "the cleared round counts";
+    EXPECT_TRUE(g.world().findAllWithTag("Car").empty()) << "no next round is laid out";
+    EXPECT_FALSE(g.settings().isGameStart);
+    EXPECT_FALSE(g.ui().MsgWin->activeSelf());
+    EXPECT_GE(g.settings().HighScores, 100 + bonus);
+    ASSERT_TRUE(g.until([&] { return g.world().activeScene() == "Start"; }, 60 * 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(Crashes, LastFlagRaceOnTheLastLife,
+                         ::testing::Values(CrashAt::NextStep, CrashAt::SameStep),
+                         [](const ::testing::TestParamInfo<CrashAt>& info) {
+                             return std::string(info.param == CrashAt::NextStep ? "NextStep"
+                                                                                : "SameStep");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(
     Rounds, LastFlagRace,
