@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/core/interpolated.h"
 #include "engine/core/world.h"
 #include "flow/settings.h"
 
@@ -18,6 +19,8 @@ void cameraPos::start() {
 void cameraPos::lateUpdate() {
     const Settings* settings = Settings::control.get();
     assert(settings && "the following camera lives in the play scene, beside its Settings");
+    auto* smooth = gameObject().getComponent<engine::Interpolated>();
+    if (smooth) smooth->follow = {};
     if (!settings->isGameStart) return;
     if (!car) {
         if (engine::GameObject* found = world().find("Car")) car = found->ref();
@@ -25,6 +28,8 @@ void cameraPos::lateUpdate() {
     }
     const engine::Vec3 p = car->position();
     gameObject().setPosition({p.x + kCameraLead, p.y, Settings::kCameraDepth});
+    // Drawn where the car is drawn, so the car holds still on the screen while the maze moves.
+    if (smooth) smooth->follow = car;
 }
 
 }  // namespace flagrunner

@@ -7,6 +7,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/game_object.h"
+#include "engine/core/interpolated.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
 #include "presentation/screen_flash.h"
@@ -31,6 +32,7 @@ void CrashBurst::start() {
         p.object = &world().createObject("Debris", &gameObject());
         p.object->setPosition(gameObject().position());
         p.renderer = &p.object->addComponent<engine::SpriteRenderer>();
+        p.object->addComponent<engine::Interpolated>();
         p.renderer->sortingOrder = kDebrisOrder;
         if (assets)
             p.renderer->sprite =

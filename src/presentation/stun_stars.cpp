@@ -4,6 +4,7 @@
 
 #include "enemies/red_car.h"
 #include "engine/core/game_object.h"
+#include "engine/core/interpolated.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -17,6 +18,7 @@ void StunStars::start() {
     for (auto& star : stars_) {
         engine::GameObject& o = world().createObject("StunStars", &gameObject());
         star = &o.addComponent<engine::SpriteRenderer>();
+        o.addComponent<engine::Interpolated>();  // sampled as the red cars are: they keep together
         star->sortingOrder = kStarsOrder;
         star->visible = false;
     }

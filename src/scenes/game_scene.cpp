@@ -17,6 +17,7 @@
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/interpolated.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -91,6 +92,7 @@ engine::Camera& buildCamera(engine::World& w) {
     cam.orthographicSize = kCameraHalfHeight;
     cam.fillCanvas = false;
     cam.backgroundColor = kMazeBackground;
+    o.addComponent<engine::Interpolated>();  // cameraPos has it follow the car's drawn place
     o.addComponent<cameraPos>();
     o.addComponent<screenCapture>();
     return cam;

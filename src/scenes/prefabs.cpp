@@ -5,6 +5,7 @@
 #include "enemies/red_car.h"
 #include "enemies/rock.h"
 #include "engine/assets/assets.h"
+#include "engine/core/interpolated.h"
 #include "engine/core/world.h"
 #include "engine/physics/body_components.h"
 #include "engine/physics/rigidbody.h"
@@ -49,6 +50,11 @@ engine::GameObject& spriteObject(engine::World& w, const char* name, const char*
     return o;
 }
 
+// Drawn between its last two places: smooth on any screen, whatever rate moves it.
+void addSmoothing(engine::GameObject& o, engine::Interpolated::Sampling sampling) {
+    o.addComponent<engine::Interpolated>().sampling = sampling;
+}
+
 void addTrigger(engine::GameObject& o, engine::Vec2 half) {
     o.addComponent<engine::BoxCollider>(half).isTrigger = true;
 }
@@ -70,6 +76,8 @@ template <class Kind>
 engine::GameObject& buildRedCar(engine::World& w) {
     engine::GameObject& o = spriteObject(w, "RedCar", "RedCar", "Sprites/RedCar", kRedCarOrder);
     o.addComponent<engine::Rigidbody>();
+    // It asks for one move a logic frame: sampled by frame, it moves as evenly as it drives.
+    addSmoothing(o, engine::Interpolated::Sampling::Frames);
     addTrigger(o, kRedCarHalf);
     setCarSprites(w, o.addComponent<Kind>(), "RedCar");
     return o;
@@ -86,6 +94,7 @@ void registerPrefabs(engine::World& world) {
     world.registerTemplate("Prefabs/Car", [](engine::World& w) -> engine::GameObject& {
         engine::GameObject& o = spriteObject(w, "Car", "Car", "Sprites/Car", kCarOrder);
         o.addComponent<engine::Rigidbody>();
+        addSmoothing(o, engine::Interpolated::Sampling::PhysicsSteps);  // it moves every step
         o.addComponent<engine::BoxCollider>(kCarHalf).isTrigger = false;
         setCarSprites(w, o.addComponent<Move>(), "Car");
         return o;
@@ -136,6 +145,7 @@ void registerPrefabs(engine::World& world) {
                                        renderer.sprite = sprite(w, "Sprites/" + name);
                                        renderer.sortingOrder = kPopUpOrder;
                                        o.addComponent<PopUpRise>();
+                                       addSmoothing(o, engine::Interpolated::Sampling::Frames);
                                        return o;
                                    });
         }

@@ -47,10 +47,11 @@ class OpacityCache {
     std::map<std::pair<const engine::Texture*, std::vector<int>>, bool> known_;
 };
 
-// The share of sample points of the camera's view that no opaque quad covers.
+// The share of sample points of the camera's view, as the frame shows it, that no opaque quad
+// covers.
 float uncoveredShare(engine::World& world, const engine::Camera& camera, OpacityCache& cache,
                      engine::DrawList& scratch, std::vector<char>& covered) {
-    const engine::RectF view = camera.viewRect();
+    const engine::RectF view = camera.drawnViewRect();
     const int columns = static_cast<int>(view.w / kSample),
               rows = static_cast<int>(view.h / kSample);
     covered.assign(static_cast<std::size_t>(columns * rows), 0);

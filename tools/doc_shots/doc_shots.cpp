@@ -1,10 +1,12 @@
 // flagrunner_shots: takes the README's pictures of the game, headless, through the real app.
 //
-//   flagrunner_shots <shot> <out.png> [count step]
+//   flagrunner_shots [--window WxH] [--dpi N] [--draw-rate HZ] <shot> <out.png> [count step]
 //
 // Each shot plays the real scenes on a fixed clock (so the same seed lays out every round the
 // same way) and captures the screen once its moment has come. With a count, it takes that many
-// pictures `step` frames apart, out-01.png, out-02.png and so on, to see a moment in motion.
+// pictures `step` logic frames apart, out-01.png, out-02.png and so on, to see a moment in
+// motion; a step of 0 takes every picture drawn, out-001.png on (at --draw-rate, as a screen of
+// that rate shows them).
 #include <stdlib.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "autopilot/autoplay.h"
 #include "controls/ui.h"
@@ -161,6 +164,8 @@ const Shot kShots[] = {
     {"hiscore", "ShotGame", 1, 3, true, 400,
      after([](engine::World&) { return settings() && settings()->Scores > 400; }, 4)},
     {"stunned", "ShotGame", 3, 3, true, 0, after(stunned, 20)},
+    // Round 1 as it starts: left alone, the car drives straight up for two and a half seconds.
+    {"straight", "ShotGame", 1, 3, false, 0, [](engine::World&, int f, int&) { return f == 40; }},
 };
 
 // Watches the frames, captures at the shot's moment (and the frames after it for a sequence),
@@ -179,6 +184,12 @@ class Photographer : public engine::Component {
         if (taken == 0) {
             if (!shot->ready(world(), frame_, mark_)) return;
             firstAt_ = frame_;
+            if (step == 0) {  // the screen writes the pictures as they are drawn
+                if (auto* screen = world().service<engine::Screen>())
+                    screen->requestCaptureSeries(out, count);
+                taken = count;
+                return;
+            }
         } else if ((frame_ - firstAt_) % step != 0) {
             return;
         }
@@ -186,6 +197,8 @@ class Photographer : public engine::Component {
         ++taken;
     }
     void lateUpdate() override {
+        const auto* screen = world().service<engine::Screen>();
+        if (screen && screen->captureRequested() && taken > 0) return;  // a series still going
         if (done() && ++afterTaken_ > 1)
             if (auto* input = world().service<engine::Input>()) input->requestQuit();
     }
@@ -208,8 +221,31 @@ class Photographer : public engine::Component {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The screen's options go to the engine's own parser; the rest are the shot's.
+    std::vector<const char*> engineArgs{argv[0]}, rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if ((a == "--window" || a == "--dpi" || a == "--draw-rate") && i + 1 < argc) {
+            engineArgs.push_back(argv[i]);
+            engineArgs.push_back(argv[++i]);
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    engineArgs.push_back("--headless");
+    const engine::CommandLine screen =
+        engine::parseCommandLine(static_cast<int>(engineArgs.size()), engineArgs.data());
+    if (screen.action != engine::CommandLine::Action::Run) {
+        std::fprintf(stderr, "flagrunner_shots: %s\n", screen.error.c_str());
+        return 2;
+    }
+    argc = static_cast<int>(rest.size());
+    argv = const_cast<char**>(rest.data());
     if (argc != 3 && argc != 5) {
-        std::fputs("usage: flagrunner_shots <shot> <out.png> [count step]\nshots:", stderr);
+        std::fputs(
+            "usage: flagrunner_shots [--window WxH] [--dpi N] [--draw-rate HZ] <shot> <out.png> "
+            "[count step]\nshots:",
+            stderr);
         for (const Shot& s : kShots) std::fprintf(stderr, " %s", s.name);
         std::fputs("\n", stderr);
         return 2;
@@ -223,13 +259,12 @@ int main(int argc, char** argv) {
     }
     const int count = argc == 5 ? std::atoi(argv[3]) : 0;
     const int step = argc == 5 ? std::atoi(argv[4]) : 1;
-    if (argc == 5 && (count < 1 || count > 99 || step < 1)) {
-        std::fputs("flagrunner_shots: count is 1..99 and step at least 1\n", stderr);
+    if (argc == 5 && (count < 1 || count > 999 || step < 0 || (step > 0 && count > 99))) {
+        std::fputs("flagrunner_shots: count is 1..99 (1..999 for every picture, step 0)\n", stderr);
         return 2;
     }
 
-    engine::AppOptions options;
-    options.headless = true;
+    engine::AppOptions options = screen.options;
     options.scene = shot->scene;
     options.frames = kMaxFrames;
     // A scratch data folder: the pictures never touch the player's high score.

@@ -171,6 +171,13 @@ bool App::openWindow() {
         fail(std::string("cannot create a renderer: ") + SDL_GetError(), false);
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    presentsWithVsync_ = true;  // the browser calls once per display frame
+#else
+    SDL_RendererInfo info;
+    presentsWithVsync_ = !options_.headless && SDL_GetRendererInfo(sdlRenderer_, &info) == 0 &&
+                         (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+#endif
     return true;
 }
 
@@ -399,8 +406,26 @@ bool App::runOneLogicFrame(bool draw) {
     return !stopping_;
 }
 
+void App::drawBetweenFrames() {
+    if (input_->inBackground() || pictureUnchanged()) return;
+    renderer_->drawFrame(*world_);
+    renderer_->present();
+}
+
 void App::runHeadless() {
-    while (runOneLogicFrame(options_.drawEveryFrame)) {
+    if (options_.drawRate <= 0 || !options_.drawEveryFrame) {
+        while (runOneLogicFrame(options_.drawEveryFrame)) {
+        }
+        return;
+    }
+    // A screen of drawRate Hz on a steady clock: each of its frames runs the logic frames that
+    // have come due and shows one picture.
+    const double shown = 1.0 / options_.drawRate;
+    while (!stopping_) {
+        const int due = pacer_.advance(shown);
+        world_->setDrawLead(pacer_.owedSeconds());
+        if (due == 0) drawBetweenFrames();
+        for (int i = 0; i < due && !stopping_; ++i) runOneLogicFrame(i == due - 1);
     }
 }
 
@@ -409,7 +434,14 @@ void App::realTimeTick() {
     const int due = pacer_.advance(static_cast<double>(now - lastCounter_) /
                                    static_cast<double>(SDL_GetPerformanceFrequency()));
     lastCounter_ = now;
+    world_->setDrawLead(pacer_.owedSeconds());
     for (int i = 0; i < due && !stopping_; ++i) runOneLogicFrame(i == due - 1);
+    // A screen faster than the logic (120 Hz, say) gets its own pictures in between; vsync
+    // paces them. Without vsync a frame waits for the next logic frame, as below.
+    if (due == 0 && presentsWithVsync_ && world_->time().timeScale != 0) {
+        drawBetweenFrames();
+        return;
+    }
 #ifndef __EMSCRIPTEN__
     // In the browser the next call comes with the next display frame.
     if (stopping_) return;

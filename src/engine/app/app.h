@@ -94,6 +94,9 @@ class App {
     void measureScreen();
     void applyFullscreenRequest();
     void drawPhase();
+    // A picture between logic frames, for a screen faster than the logic (the state as the
+    // last frame left it, moving things drawn where they are at the moment shown).
+    void drawBetweenFrames();
     bool pictureUnchanged();
     bool runOneLogicFrame(bool draw);
     void runHeadless();
@@ -113,6 +116,7 @@ class App {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     bool sdlStarted_ = false;
+    bool presentsWithVsync_ = false;  // the display paces presents: pictures may come between
     FramePacer pacer_;
     WindowSettings windowed_;        // the window as last seen outside fullscreen
     std::uint64_t lastCounter_ = 0;  // performance counter at the last real-time tick

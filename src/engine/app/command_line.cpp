@@ -105,7 +105,9 @@ std::string usageText(const std::string& program, const CommandLineExtension& ex
         "  --logic-rate HZ     frames of game logic per second (default: 60)\n"
         "  --physics-rate HZ   physics steps per second (default: 66)\n"
         "  --no-draw           headless: draw only the last frame (runs at full "
-        "speed)\n";
+        "speed)\n"
+        "  --draw-rate HZ      headless: draw HZ pictures a second, as a screen of that\n"
+        "                      refresh rate shows them (default: one a logic frame)\n";
     constexpr std::size_t kHelpColumn = 22;
     for (const ExtraOption& option : extension.options) {
         std::string spelled = "  " + option.name;
@@ -203,6 +205,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv,
             if (!parseNumber(value, hz) || !(hz >= kMinLogicRate && hz <= kMaxLogicRate))
                 return fail("option --logic-rate needs a rate from 1 to 1000, not '" + value + "'");
             cl.options.logicRate = hz;
+        } else if (arg == "--draw-rate") {
+            double hz = 0;
+            if (!takeValue()) return fail("option --draw-rate needs a number");
+            if (!parseNumber(value, hz) || !(hz >= kMinLogicRate && hz <= kMaxLogicRate))
+                return fail("option --draw-rate needs a rate from 1 to 1000, not '" + value + "'");
+            cl.options.drawRate = hz;
         } else if (arg == "--physics-rate") {
             double hz = 0;
             if (!takeValue()) return fail("option --physics-rate needs a number");
@@ -235,6 +243,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv,
             return fail("unknown option '" + std::string(argv[i]) + "'");
         }
     }
+    if (cl.options.drawRate > 0 && !cl.options.headless)
+        return fail(
+            "option --draw-rate is for --headless runs: a window draws at its screen's rate");
     if (extension.check)
         if (std::string problem = extension.check(cl.options); !problem.empty())
             return fail(std::move(problem));

@@ -33,6 +33,9 @@ struct AppOptions {
     // Headless with the logic alone (checking a replay): no video, sound device or events, and
     // nothing drawn, not even the last frame.
     bool logicOnly = false;
+    // Headless: pictures drawn a second, as a screen of that refresh rate would show them, while
+    // the logic keeps its own rate; 0: one a logic frame.
+    double drawRate = 0;
 };
 
 // An option the program adds to the engine's: parsed the same way (`--name VALUE`,

@@ -20,6 +20,9 @@ class FramePacer {
     // Real time until the next logic frame is due.
     double secondsUntilNext() const;
     double frameSeconds() const { return frame_; }
+    // Real time past the last frame run, not yet owed a frame: how far a picture shown now
+    // lies beyond the newest logic frame.
+    double owedSeconds() const { return owed_; }
     // Forgets any time owed (after a pause in the background, say).
     void reset() { owed_ = 0; }
     // Forgets any time owed and makes the next frame due at once (after waiting on events).

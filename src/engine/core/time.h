@@ -14,6 +14,9 @@ struct Time {
     float timeScale = 1;  // 0 halts physics steps and waits; frames go on
     std::uint64_t frameCount = 0;
     bool inFixedStep = false;  // true inside physics-step callbacks
+    // The game time the frame being drawn shows: a little behind the newest state, so that
+    // what moves can be drawn between two states it really had (Interpolated).
+    double drawTime = 0;
 };
 
 }  // namespace engine

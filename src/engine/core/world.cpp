@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "engine/core/interpolated.h"
 #include "engine/physics/body_components.h"
 #include "engine/physics/rigidbody.h"
 
@@ -30,6 +31,7 @@ World::~World() {
     fixedUpdaters_.clear();
     lateUpdaters_.clear();
     bodies_.clear();
+    interpolated_.clear();
     objects_.clear();
     while (!services_.empty()) services_.pop_back();  // the newest kinds first
 }
@@ -69,6 +71,8 @@ void World::runFrame(float dt) {
     runStarted(updaters_, &Component::update);
     runRoutines();
     runStarted(lateUpdaters_, &Component::lateUpdate);
+    sampleMotion(false, time_.time);
+    updateDrawTime();
     if (drawPhase) drawPhase(*this);
     runDelayedDestroys();
     advanceSceneLoads();
@@ -84,9 +88,35 @@ void World::runPhysicsSteps() {
         physicsStep();
         accumulator_ -= step;
         ++steps;
+        sampleMotion(true, time_.time - std::max(accumulator_, 0.0));
     }
     if (steps == settings_.maxStepsPerFrame && accumulator_ >= step) accumulator_ = 0;  // drop lag
     if (accumulator_ < 0) accumulator_ = 0;
+}
+
+void World::sampleMotion(bool physicsSteps, double at) {
+    for (Interpolated* s : interpolated_) {
+        if ((s->sampling == Interpolated::Sampling::PhysicsSteps) != physicsSteps) continue;
+        if (s->enabled && s->gameObject().activeInHierarchy())
+            s->sample(at);
+        else
+            s->clear();  // back in play, it starts from where it is then
+    }
+}
+
+void World::setDrawLead(double seconds) {
+    drawLead_ = seconds > 0 ? seconds : 0;
+    updateDrawTime();
+}
+
+// Behind the newest state by a physics step and a logic frame: the newest body state is up to a
+// step older than the frame, and a picture shown between frames is up to a frame later than it.
+// So every moving thing has states on both sides of the moment drawn. While the game is held,
+// the moment holds too.
+void World::updateDrawTime() {
+    const double behind =
+        static_cast<double>(time_.fixedDeltaTime) + static_cast<double>(time_.unscaledDeltaTime);
+    time_.drawTime = time_.time + drawLead_ * time_.timeScale - behind;
 }
 
 void World::physicsStep() {
@@ -214,6 +244,7 @@ void World::registerComponent(Component* c) {
     if (c->callbacks_ & Component::kFixedUpdate) fixedUpdaters_.push_back(c);
     if (c->callbacks_ & Component::kLateUpdate) lateUpdaters_.push_back(c);
     if (auto* body = dynamic_cast<Rigidbody*>(c)) bodies_.push_back(body);
+    if (auto* smooth = dynamic_cast<Interpolated*>(c)) interpolated_.push_back(smooth);
     if (awakeDepth_ > 0) {
         pendingAwake_.push_back(c);
     } else {
@@ -307,6 +338,7 @@ void World::removeDestroyed() {
         std::erase_if(*list, gone);
     std::erase_if(pendingAwake_, [](Component* c) { return c->object_->destroyed(); });
     std::erase_if(bodies_, [](Rigidbody* b) { return b->gameObject().destroyed(); });
+    std::erase_if(interpolated_, [](Interpolated* s) { return s->gameObject().destroyed(); });
     for (auto& o : objects_) {
         if (!o->destroyed()) {
             std::erase_if(o->children_, [](GameObject* c) { return c->destroyed(); });

@@ -22,6 +22,7 @@
 
 namespace engine {
 
+class Interpolated;
 class Prefs;
 class Rigidbody;
 
@@ -58,6 +59,9 @@ class World {
     // events instead of running frames. Asked again each frame it is needed.
     void keepAwake() { keepAwake_ = true; }
     bool keptAwake() const { return keepAwake_; }
+    // Real seconds between the newest logic frame and the moment the next picture is shown
+    // (the front end's pacer knows; 0 when pictures come with logic frames): sets drawTime.
+    void setDrawLead(double seconds);
     void setTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
     void setFixedDeltaTime(float dt) { time_.fixedDeltaTime = dt; }
 
@@ -165,6 +169,9 @@ class World {
     void flushAwake();
     void wake(Component* c);  // runs its awake, marked as inside one
     void runPhysicsSteps();
+    // Interpolated objects of one sampling take their positions, holding for game time `at`.
+    void sampleMotion(bool physicsSteps, double at);
+    void updateDrawTime();
     void physicsStep();
     void runStarts();
     // Calls `callback` on every started, active component of `list`, in creation order.
@@ -203,6 +210,8 @@ class World {
     std::vector<Component*> lateUpdaters_;
     std::vector<Component*> pendingAwake_;
     std::vector<Rigidbody*> bodies_;
+    std::vector<Interpolated*> interpolated_;
+    double drawLead_ = 0;
     int awakeDepth_ = 0;
     int inAwake_ = 0;  // awake callbacks running
     bool anyDestroyed_ = false;

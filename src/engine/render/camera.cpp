@@ -1,6 +1,7 @@
 #include "engine/render/camera.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/interpolated.h"
 #include "engine/core/world.h"
 #include "engine/render/render_set.h"
 #include "engine/render/screen.h"
@@ -29,12 +30,24 @@ Vec2 Camera::viewCentre() const {
     return gameObject().position().xy() + shake;
 }
 
-RectF Camera::viewRect() const {
-    const float scale = unitsToCanvas();
+namespace {
+RectF around(Vec2 c, const RectF& viewport, float scale) {
     if (scale <= 0) return {};
     const Vec2 half{viewport.w / scale / 2, viewport.h / scale / 2};
-    const Vec2 c = viewCentre();
     return {c.x - half.x, c.y - half.y, half.x * 2, half.y * 2};
+}
+}  // namespace
+
+RectF Camera::viewRect() const {
+    return around(viewCentre(), viewport, unitsToCanvas());
+}
+
+Vec2 Camera::drawnCentre() const {
+    return drawnPosition(gameObject()).xy() + shake;
+}
+
+RectF Camera::drawnViewRect() const {
+    return around(drawnCentre(), viewport, unitsToCanvas());
 }
 
 Vec2 Camera::worldToCanvas(Vec2 p) const {

@@ -32,6 +32,10 @@ class Camera : public Component {
     Vec2 viewCentre() const;
     // The world rectangle in view, (x, y) its bottom-left corner.
     RectF viewRect() const;
+    // What the frame being drawn shows: the view's centre where the object is drawn
+    // (drawnPosition) plus the shake, and the rectangle around it.
+    Vec2 drawnCentre() const;
+    RectF drawnViewRect() const;
     Vec2 worldToCanvas(Vec2 worldPoint) const;
     Vec2 canvasToWorld(Vec2 canvasPoint) const;
 

@@ -33,7 +33,7 @@ std::vector<Camera*> RenderSet::activeCameras() const {
 
 void RenderSet::collect(const Camera& camera, Assets* assets, DrawList& out) const {
     const std::size_t first = out.quads().size();
-    const RectF view = camera.viewRect();
+    const RectF view = camera.drawnViewRect();
     for (WorldDrawable* d : drawables_)
         if (d->isActiveAndEnabled()) d->emit(view, assets, out);
     auto& quads = out.quads();

@@ -36,7 +36,8 @@ class RenderSet {
 
     // Live cameras that take part in the frame, by ascending depth (ties in waking order).
     std::vector<Camera*> activeCameras() const;
-    // The world quads `camera` sees, sorted by order (ties in the order they were emitted).
+    // The world quads `camera` shows in the frame being drawn, sorted by order (ties in the order
+    // they were emitted).
     void collect(const Camera& camera, Assets* assets, DrawList& out) const;
 
   private:

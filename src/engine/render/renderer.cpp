@@ -44,6 +44,31 @@ SDL_Rect wholePixels(const RectF& r) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// How a camera's world lies on the output in the frame being drawn. The view's middle is put on
+// a whole pixel and every quad is placed from it by its offset from the drawn centre: the maze's
+// tiles (a whole number of pixels apart at a whole-pixel scale) then round alike and move as
+// one block by whole pixels, and what the camera follows (a car a fixed offset away) holds
+// still on the screen to the pixel.
+struct ViewMapping {
+    Vec2 middle;    // output point of the view's centre
+    Vec2 centre;    // the world point drawn there
+    float ppu = 0;  // output pixels per world unit
+
+    static ViewMapping of(const Camera& camera, const Letterbox& box) {
+        ViewMapping m;
+        m.ppu = camera.unitsToCanvas() * box.scale;
+        m.centre = camera.drawnCentre();
+        const RectF& v = camera.viewport;
+        const Vec2 mid = box.toOutput({v.x + v.w / 2, v.y + v.h / 2});
+        m.middle = {std::floor(mid.x), std::floor(mid.y)};
+        return m;
+    }
+    // The output point of a quad's centre.
+    Vec2 place(const DrawQuad& q) const {
+        return {middle.x + (q.centre.x - centre.x) * ppu, middle.y - (q.centre.y - centre.y) * ppu};
+    }
+};
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
@@ -167,12 +192,11 @@ std::size_t Renderer::hiddenUnderOpaque(const Camera& camera, const Letterbox& b
     const std::vector<DrawQuad>& quads = scratch_.quads();
     std::size_t first = 0;
     while (first < quads.size() && !quads[first].texture) ++first;
-    const float pixelsPerUnit = camera.unitsToCanvas() * box.scale;
+    const ViewMapping view = ViewMapping::of(camera, box);
     opaqueRects_.clear();
     for (std::size_t i = first; i < quads.size(); ++i) {
         const DrawQuad& q = quads[i];
-        const SDL_Rect r =
-            snapped(box.toOutput(camera.worldToCanvas(q.centre)), q.size * pixelsPerUnit);
+        const SDL_Rect r = snapped(view.place(q), q.size * view.ppu);
         if (drawsOpaque(q, r)) opaqueRects_.push_back({r.x, r.y, r.w, r.h});
     }
     return cover_.covers({clip.x, clip.y, clip.w, clip.h}, opaqueRects_) ? first : kNothingHidden;
@@ -194,12 +218,11 @@ void Renderer::drawCamera(const Camera& camera, World& world, const Letterbox& b
         SDL_SetRenderDrawColor(sdl_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
         SDL_RenderFillRect(sdl_, &clip);
     }
-    const float pixelsPerUnit = camera.unitsToCanvas() * box.scale;
+    const ViewMapping view = ViewMapping::of(camera, box);
     const std::vector<DrawQuad>& quads = scratch_.quads();
     for (std::size_t i = hidden == kNothingHidden ? 0 : hidden; i < quads.size(); ++i) {
         const DrawQuad& q = quads[i];
-        const Vec2 centre = box.toOutput(camera.worldToCanvas(q.centre));
-        drawQuad(q, centre, q.size * pixelsPerUnit);
+        drawQuad(q, view.place(q), q.size * view.ppu);
         ++worldQuads_;
     }
 }
@@ -327,7 +350,7 @@ std::uint64_t Renderer::frameSignature(World& world) {
     for (Camera* camera : RenderSet::of(world).activeCameras()) {
         d.add(camera->viewport);
         d.add(camera->backgroundColor);
-        d.add(camera->worldToCanvas({0, 0}));
+        d.add(camera->drawnCentre());
         d.add(camera->unitsToCanvas());
         scratch_.clear();
         RenderSet::of(world).collect(*camera, world.service<Assets>(), scratch_);

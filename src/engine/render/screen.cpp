@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace engine {
 
@@ -65,9 +66,23 @@ Letterbox Screen::pixelLetterbox() const {
     return Letterbox::fit(canvasSize, {float(pixelWidth), float(pixelHeight)});
 }
 
+void Screen::requestCaptureSeries(std::string path, int count) {
+    seriesPath_ = std::move(path);
+    seriesLeft_ = count > 0 ? count : 0;
+    seriesTaken_ = 0;
+}
+
 std::vector<std::string> Screen::takeCaptureRequests() {
     std::vector<std::string> out;
     out.swap(captureRequests_);
+    if (seriesLeft_ > 0) {
+        --seriesLeft_;
+        char number[16];
+        std::snprintf(number, sizeof number, "-%03d", ++seriesTaken_);
+        const std::size_t dot = seriesPath_.rfind('.');
+        const std::size_t cut = dot == std::string::npos ? seriesPath_.size() : dot;
+        out.push_back(seriesPath_.substr(0, cut) + number + seriesPath_.substr(cut));
+    }
     return out;
 }
 

@@ -70,7 +70,10 @@ class Screen {
     // Asks for the whole screen, at its own resolution, to be written as a PNG file once the
     // current frame has been drawn. A file of that name is replaced.
     void requestCapture(std::string path) { captureRequests_.push_back(std::move(path)); }
-    bool captureRequested() const { return !captureRequests_.empty(); }
+    // Asks for each of the next `count` pictures drawn to be written likewise, as `path` with
+    // -001, -002 ... before its extension: frames in motion, as a screen shows them one by one.
+    void requestCaptureSeries(std::string path, int count);
+    bool captureRequested() const { return !captureRequests_.empty() || seriesLeft_ > 0; }
     // Hands the pending requests to the renderer.
     std::vector<std::string> takeCaptureRequests();
     // The renderer's report on one request.
@@ -82,6 +85,8 @@ class Screen {
   private:
     int fullscreenRequest_ = -1;
     std::vector<std::string> captureRequests_;
+    std::string seriesPath_;
+    int seriesLeft_ = 0, seriesTaken_ = 0;
     int capturesWritten_ = 0;
     std::string lastCapturePath_;
     std::string lastCaptureError_;

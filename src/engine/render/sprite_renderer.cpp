@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/core/game_object.h"
+#include "engine/core/interpolated.h"
 
 namespace engine {
 
@@ -20,8 +21,8 @@ void SpriteRenderer::emit(const RectF& view, Assets*, DrawList& out) {
     const Vec2 fromPivot{(0.5f - sprite->pivot.x) * s.x, (0.5f - sprite->pivot.y) * s.y};
     const float radians = rotation * std::numbers::pi_v<float> / 180;
     const float c = std::cos(radians), sn = std::sin(radians);
-    const Vec2 centre = gameObject().position().xy() + Vec2{fromPivot.x * c - fromPivot.y * sn,
-                                                            fromPivot.x * sn + fromPivot.y * c};
+    const Vec2 centre = drawnPosition(gameObject()).xy() + Vec2{fromPivot.x * c - fromPivot.y * sn,
+                                                                fromPivot.x * sn + fromPivot.y * c};
     const float reach = std::sqrt(s.x * s.x + s.y * s.y) / 2;
     if (centre.x + reach < view.x || centre.x - reach > view.x + view.w ||
         centre.y + reach < view.y || centre.y - reach > view.y + view.h)

@@ -125,6 +125,12 @@ TEST(CommandLine, DesktopOptionErrors) {
     }
     Added none;
     EXPECT_EQ(parse({"--log"}, none).error, "option --log needs a level: debug, info or error");
+    EXPECT_EQ(parse({"--headless", "--draw-rate", "0"}, none).error,
+              "option --draw-rate needs a rate from 1 to 1000, not '0'");
+    EXPECT_NE(parse({"--draw-rate", "120"}, none).error.find("is for --headless runs"),
+              std::string::npos)
+        << "a window draws at its screen's rate";
+    EXPECT_EQ(parse({"--draw-rate=120", "--headless"}, none).options.drawRate, 120);
     EXPECT_EQ(parse({"--fullscreen=1"}, none).error, "option --fullscreen takes no value");
 }
 

@@ -1,0 +1,147 @@
+// flagrunner_scroll: how far the maze view scrolls from each picture to the next, in screen
+// pixels, read from the pictures themselves (PNG files, in the order they were shown).
+//
+//   flagrunner_scroll [--region X0,Y0,X1,Y1] [--limit R] shot-001.png shot-002.png ...
+//
+// For each pair it finds the shift (along x or along y, up to kReach pixels) under which the
+// most pixels of the region match exactly; the maze's tiles dominate any region of the view,
+// so a car that holds still on the screen does not count. The region is given in fractions of
+// the picture (default: the middle of it). It prints every step, then the median and the
+// largest step against it; with --limit, it exits 1 when a step is more than R times the median.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kReach = 64;   // the largest step looked for, in pixels
+constexpr int kSpacing = 3;  // pixels compared: one in kSpacing each way
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<Uint32> pixels;
+    Uint32 at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * w + x]; }
+};
+
+bool load(const char* path, Picture& out) {
+    SDL_Surface* raw = IMG_Load(path);
+    if (!raw) return false;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return false;
+    out.w = s->w;
+    out.h = s->h;
+    out.pixels.resize(static_cast<std::size_t>(s->w) * s->h);
+    for (int y = 0; y < s->h; ++y)
+        std::copy_n(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                    static_cast<std::ptrdiff_t>(y) * s->pitch),
+                    s->w, out.pixels.begin() + static_cast<std::ptrdiff_t>(y) * s->w);
+    SDL_FreeSurface(s);
+    return true;
+}
+
+struct Region {
+    float x0 = 0.15f, y0 = 0.3f, x1 = 0.6f, y1 = 0.7f;
+};
+
+struct Shift {
+    int dx = 0, dy = 0;
+    int length() const { return std::abs(dx) + std::abs(dy); }
+};
+
+// The shift that carries most of `a` onto `b`: b(x, y) == a(x - dx, y - dy).
+Shift bestShift(const Picture& a, const Picture& b, const Region& r) {
+    const int x0 = std::max(kReach, static_cast<int>(r.x0 * a.w));
+    const int x1 = std::min(a.w - kReach, static_cast<int>(r.x1 * a.w));
+    const int y0 = std::max(kReach, static_cast<int>(r.y0 * a.h));
+    const int y1 = std::min(a.h - kReach, static_cast<int>(r.y1 * a.h));
+    Shift best;
+    long bestScore = -1;
+    for (int axis = 0; axis < 2; ++axis) {
+        for (int d = -kReach; d <= kReach; ++d) {
+            if (axis == 1 && d == 0) continue;  // already tried
+            const int dx = axis == 0 ? d : 0, dy = axis == 1 ? d : 0;
+            long score = 0;
+            for (int y = y0; y < y1; y += kSpacing)
+                for (int x = x0; x < x1; x += kSpacing) score += b.at(x, y) == a.at(x - dx, y - dy);
+            const Shift s{dx, dy};
+            if (score > bestScore || (score == bestScore && s.length() < best.length())) {
+                best = s;
+                bestScore = score;
+            }
+        }
+    }
+    return best;
+}
+
+bool parseRegion(const char* text, Region& r) {
+    return std::sscanf(text, "%f,%f,%f,%f", &r.x0, &r.y0, &r.x1, &r.y1) == 4 && r.x0 < r.x1 &&
+           r.y0 < r.y1 && r.x0 >= 0 && r.y0 >= 0 && r.x1 <= 1 && r.y1 <= 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Region region;
+    double limit = 0;
+    std::vector<const char*> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--region" && i + 1 < argc) {
+            if (!parseRegion(argv[++i], region)) {
+                std::fprintf(stderr, "flagrunner_scroll: --region needs X0,Y0,X1,Y1 in 0..1\n");
+                return 2;
+            }
+        } else if (a == "--limit" && i + 1 < argc) {
+            limit = std::atof(argv[++i]);
+        } else {
+            files.push_back(argv[i]);
+        }
+    }
+    if (files.size() < 2) {
+        std::fputs("usage: flagrunner_scroll [--region X0,Y0,X1,Y1] [--limit R] PNG PNG...\n",
+                   stderr);
+        return 2;
+    }
+    std::vector<int> steps;
+    Picture previous, current;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!load(files[i], current)) {
+            std::fprintf(stderr, "flagrunner_scroll: %s: %s\n", files[i], IMG_GetError());
+            return 1;
+        }
+        if (i > 0) {
+            if (current.w != previous.w || current.h != previous.h) {
+                std::fprintf(stderr, "flagrunner_scroll: %s is not the size of the others\n",
+                             files[i]);
+                return 1;
+            }
+            const Shift s = bestShift(previous, current, region);
+            steps.push_back(s.length());
+            std::printf("%4zu  %3d px  (%+d, %+d)\n", i, s.length(), s.dx, s.dy);
+        }
+        std::swap(previous, current);
+    }
+    std::vector<int> sorted = steps;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t n = sorted.size();
+    const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
+    const int largest = sorted.back();
+    std::printf("steps %zu  smallest %d  median %.1f  largest %d  largest/median %.2f\n", n,
+                sorted.front(), median, largest, median > 0 ? largest / median : 0.0);
+    std::printf("histogram:");
+    for (std::size_t i = 0; i < n;) {
+        std::size_t j = i;
+        while (j < n && sorted[j] == sorted[i]) ++j;
+        std::printf("  %d px x%zu", sorted[i], j - i);
+        i = j;
+    }
+    std::printf("\n");
+    if (limit > 0 && (median <= 0 || largest > limit * median)) return 1;
+    return 0;
+}
