@@ -375,6 +375,7 @@ void App::drawPhase() {
     if (shoot) screen_->requestCapture(options_.screenshot);
     renderer_->drawFrame(*world_);
     renderer_->present();
+    presented_ = true;
     if (!firstFrameShown_) {  // start-up time, as bench/startup.py reads it
         firstFrameShown_ = true;
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -410,6 +411,7 @@ void App::drawBetweenFrames() {
     if (input_->inBackground() || pictureUnchanged()) return;
     renderer_->drawFrame(*world_);
     renderer_->present();
+    presented_ = true;
 }
 
 void App::runHeadless() {
@@ -435,13 +437,13 @@ void App::realTimeTick() {
                                    static_cast<double>(SDL_GetPerformanceFrequency()));
     lastCounter_ = now;
     world_->setDrawLead(pacer_.owedSeconds());
+    presented_ = false;
     for (int i = 0; i < due && !stopping_; ++i) runOneLogicFrame(i == due - 1);
     // A screen faster than the logic (120 Hz, say) gets its own pictures in between; vsync
-    // paces them. Without vsync a frame waits for the next logic frame, as below.
-    if (due == 0 && presentsWithVsync_ && world_->time().timeScale != 0) {
-        drawBetweenFrames();
-        return;
-    }
+    // paces them, so a picture shown is the wait. Without vsync a frame waits for the next
+    // logic frame, as below.
+    if (due == 0 && presentsWithVsync_ && world_->time().timeScale != 0) drawBetweenFrames();
+    if (presented_ && presentsWithVsync_ && !still_) return;
 #ifndef __EMSCRIPTEN__
     // In the browser the next call comes with the next display frame.
     if (stopping_) return;

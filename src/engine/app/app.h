@@ -117,6 +117,7 @@ class App {
     SDL_Renderer* sdlRenderer_ = nullptr;
     bool sdlStarted_ = false;
     bool presentsWithVsync_ = false;  // the display paces presents: pictures may come between
+    bool presented_ = false;          // a picture went to the screen this tick
     FramePacer pacer_;
     WindowSettings windowed_;        // the window as last seen outside fullscreen
     std::uint64_t lastCounter_ = 0;  // performance counter at the last real-time tick
