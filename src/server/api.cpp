@@ -7,12 +7,18 @@
 #include <cstdio>
 #include <ctime>
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include "replay/build_id.h"
+#include "server/bounded_server.h"
 #include "server/leaderboard_page.h"
+#include "server/metrics.h"
 #include "server/replay_check.h"
+#include "server/server_log.h"
+#include "server/site_files.h"
 #include "server/store.h"
 #include "server/store_states.h"
+#include "server/traffic_limits.h"
 #include "server/verify_pool.h"
 
 namespace flagrunner::server {
@@ -53,6 +59,31 @@ bool wholeNumber(const std::string& text, T& out) {
 bool parseId(const std::string& text, std::int64_t& id) {
     return wholeNumber(text, id) && id > 0;
 }
+
+// Body bytes this request holds of its address's share, given back when it ends.
+class HeldBytes {
+  public:
+    HeldBytes(TrafficLimits& traffic, const std::string& address)
+        : traffic_(traffic), address_(address) {}
+    ~HeldBytes() { traffic_.give(address_, held_); }
+    HeldBytes(const HeldBytes&) = delete;
+    HeldBytes& operator=(const HeldBytes&) = delete;
+    bool take(std::size_t bytes) {
+        if (!traffic_.take(address_, bytes)) return false;
+        held_ += bytes;
+        return true;
+    }
+
+  private:
+    TrafficLimits& traffic_;
+    const std::string& address_;
+    std::size_t held_ = 0;
+};
+
+struct Route {
+    std::regex path;
+    const char* methods;
+};
 
 }  // namespace
 
@@ -96,58 +127,152 @@ Api::Api(ApiContext context)
       submits_(c_.options.submitsPerMinute, c_.options.submitBurst),
       reads_(c_.options.readsPerMinute, c_.options.readBurst) {}
 
+const char* allowedMethods(const std::string& path) {
+    static const Route kRoutes[] = {
+        {std::regex("/api/scores"), "GET, POST"},
+        {std::regex("/api/scores/[^/]+"), "GET"},
+        {std::regex("/api/scores/[^/]+/replay"), "GET"},
+        {std::regex("/api/rank"), "GET"},
+        {std::regex("/api/build"), "GET"},
+        {std::regex("/leaderboard"), "GET"},
+        {std::regex("/healthz"), "GET"},
+        {std::regex("/metrics"), "GET"},
+    };
+    for (const Route& route : kRoutes)
+        if (std::regex_match(path, route.path)) return route.methods;
+    return nullptr;
+}
+
+void Api::refuseSubmission(const httplib::Request& req, httplib::Response& res, int status,
+                           const std::string& why) {
+    logEvent("refused status=" + std::to_string(status) + " address=" + req.remote_addr +
+             " reason=\"" + loggable(why) + "\"");
+    refuse(res, status, why);
+}
+
+void Api::submit(const httplib::Request& req, httplib::Response& res,
+                 const httplib::ContentReader& read) {
+    // Refused before its body is read: the connection closes rather than read it.
+    auto refuseUnread = [&](int status, const std::string& why) {
+        closeConnectionAfterResponse();
+        res.set_header("Connection", "close");
+        refuseSubmission(req, res, status, why);
+    };
+    if (!submits_.allow(req.remote_addr))
+        return refuseUnread(429, "too many submissions from this address; try again later");
+    const std::string initials = req.get_param_value("initials");
+    if (!validInitials(initials)) return refuseUnread(400, "initials must be three letters A-Z");
+
+    // Counted as it arrives, since a chunked body says nothing of its length first; and held
+    // against the address's share of the server's memory while it waits for its verdict.
+    const std::size_t cap = maxReplayBytes(c_.options.limits);
+    HeldBytes held(c_.traffic, req.remote_addr);
+    std::string body;
+    int stoppedWith = 0;
+    const bool whole = read([&](const char* data, std::size_t n) {
+        if (body.size() + n > cap) {
+            stoppedWith = 413;
+            return false;
+        }
+        if (!held.take(n)) {
+            stoppedWith = 503;
+            return false;
+        }
+        body.append(data, n);
+        return true;
+    });
+    if (!whole) {
+        if (stoppedWith == 413 || res.status == 413)
+            return refuseUnread(413,
+                                "the request is too large: a replay goes as "
+                                "application/octet-stream, of at most " +
+                                    std::to_string(cap) + " bytes");
+        if (stoppedWith == 503) {
+            res.set_header("Retry-After", "30");
+            return refuseUnread(
+                503, "the server holds too many uploads from this address; try again later");
+        }
+        return refuseUnread(400, "the replay did not arrive whole");
+    }
+    if (body.empty()) return refuseSubmission(req, res, 400, "the request body holds no replay");
+    const CheckResult pre = precheckReplay(body, c_.options.limits.maxFrames);
+    if (!pre.accepted) return refuseSubmission(req, res, pre.malformed ? 400 : 422, pre.error);
+
+    // Each waiting submitter holds a request thread; past the cap, reads would queue.
+    struct Hold {
+        std::atomic<int>& count;
+        ~Hold() { --count; }
+    } hold{waiting_};
+    if (++waiting_ > c_.maxWaiting)
+        return refuseSubmission(req, res, 503,
+                                "the server is too busy to verify replays; try again later");
+    Submission submission{0, initials, std::move(body), pre.gameHash, 0};
+    if (c_.store.hasReplay(submission.replayHash))
+        return refuseSubmission(req, res, 409, kDuplicateError);
+    const std::int64_t id = c_.store.enqueue(submission, c_.now());
+    c_.pool.wake();
+    std::optional<Outcome> outcome = c_.pool.await(id, kQueueWait);
+    // Taken back if nobody started on it; once started, its verification is bounded.
+    if (!outcome && c_.store.cancelIfQueued(id))
+        return refuseSubmission(req, res, 503,
+                                "the server is too busy to verify replays; try again later");
+    if (!outcome)
+        outcome = c_.pool.await(id, std::chrono::milliseconds(static_cast<std::int64_t>(
+                                        3000 * std::max(1.0, c_.options.limits.cpuSeconds))));
+    if (!outcome) return refuseSubmission(req, res, 500, "the verification did not finish");
+    switch (outcome->state) {
+        case Outcome::State::Accepted:
+            break;
+        case Outcome::State::Refused:
+            return refuseSubmission(req, res, 422, outcome->error);
+        case Outcome::State::Duplicate:
+            return refuseSubmission(req, res, 409, outcome->error);
+        default:
+            logEvent("fault submission=" + std::to_string(id) + " error=\"" +
+                     loggable(outcome->error) + "\"");
+            return refuseSubmission(req, res, 500, "the server could not verify this replay");
+    }
+    const std::optional<ScoreRow> row = c_.store.score(outcome->scoreId);
+    if (!row) return refuseSubmission(req, res, 500, "the verified score is missing");
+    logEvent("accepted id=" + std::to_string(row->id) + " initials=" + row->initials +
+             " score=" + std::to_string(row->score) + " round=" + std::to_string(row->round) +
+             " address=" + req.remote_addr);
+    send(res, 201,
+         {{"id", row->id},
+          {"initials", row->initials},
+          {"score", row->score},
+          {"round", row->round},
+          {"rank", c_.store.rankOf(*row, 0)}});
+}
+
 void Api::install(httplib::Server& server) {
+    // A body with a length past this is refused unread; one without is counted (see submit).
     server.set_payload_max_length(maxReplayBytes(c_.options.limits));
 
-    server.Post("/api/scores", [this](const httplib::Request& req, httplib::Response& res) {
-        if (!submits_.allow(req.remote_addr))
-            return refuse(res, 429, "too many submissions from this address; try again later");
-        const std::string initials = req.get_param_value("initials");
-        if (!validInitials(initials)) return refuse(res, 400, "initials must be three letters A-Z");
-        if (req.body.empty()) return refuse(res, 400, "the request body holds no replay");
-        const CheckResult pre = precheckReplay(req.body, c_.options.limits.maxFrames);
-        if (!pre.accepted) return refuse(res, pre.malformed ? 400 : 422, pre.error);
-
-        // Each waiting submitter holds a request thread; past the cap, reads would queue.
-        struct Hold {
-            std::atomic<int>& count;
-            ~Hold() { --count; }
-        } hold{waiting_};
-        if (++waiting_ > c_.maxWaiting)
-            return refuse(res, 503, "the server is too busy to verify replays; try again later");
-        Submission submission{0, initials, req.body, pre.gameHash, 0};
-        if (c_.store.hasReplay(submission.replayHash)) return refuse(res, 409, kDuplicateError);
-        const std::int64_t id = c_.store.enqueue(submission, c_.now());
-        c_.pool.wake();
-        std::optional<Outcome> outcome = c_.pool.await(id, kQueueWait);
-        // Taken back if nobody started on it; once started, its verification is bounded.
-        if (!outcome && c_.store.cancelIfQueued(id))
-            return refuse(res, 503, "the server is too busy to verify replays; try again later");
-        if (!outcome)
-            outcome = c_.pool.await(id, std::chrono::milliseconds(static_cast<std::int64_t>(
-                                            3000 * std::max(1.0, c_.options.limits.cpuSeconds))));
-        if (!outcome) return refuse(res, 500, "the verification did not finish");
-        switch (outcome->state) {
-            case Outcome::State::Accepted:
-                break;
-            case Outcome::State::Refused:
-                return refuse(res, 422, outcome->error);
-            case Outcome::State::Duplicate:
-                return refuse(res, 409, outcome->error);
-            default:
-                std::fprintf(stderr, "flagrunner-server: submission %lld: %s\n",
-                             static_cast<long long>(id), outcome->error.c_str());
-                return refuse(res, 500, "the server could not verify this replay");
+    // Only the submission route reads a body: any other request with one is answered before
+    // httplib would read it whole.
+    server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        const bool read = req.method == "GET" || req.method == "HEAD";
+        const char* allowed = allowedMethods(req.path);
+        const std::string methods = allowed ? allowed : c_.site ? "GET" : "";
+        const bool known = !methods.empty();
+        if (read ? (!allowed || methods.find("GET") != std::string::npos)
+                 : (allowed && methods.find(req.method) != std::string::npos))
+            return httplib::Server::HandlerResponse::Unhandled;
+        closeConnectionAfterResponse();
+        res.set_header("Connection", "close");
+        if (!known) {
+            refuse(res, 404, "not found");
+        } else {
+            res.set_header("Allow", methods == "GET" ? "GET, HEAD" : methods + ", HEAD");
+            refuse(res, 405, "method not allowed: " + req.path + " answers " + methods);
         }
-        const std::optional<ScoreRow> row = c_.store.score(outcome->scoreId);
-        if (!row) return refuse(res, 500, "the verified score is missing");
-        send(res, 201,
-             {{"id", row->id},
-              {"initials", row->initials},
-              {"score", row->score},
-              {"round", row->round},
-              {"rank", c_.store.rankOf(*row, 0)}});
+        return httplib::Server::HandlerResponse::Handled;
     });
+
+    server.Post("/api/scores",
+                [this](const httplib::Request& req, httplib::Response& res,
+                       const httplib::ContentReader& read) { submit(req, res, read); });
 
     server.Get("/api/scores", [this](const httplib::Request& req, httplib::Response& res) {
         if (!reads_.allow(req.remote_addr))
@@ -212,6 +337,36 @@ void Api::install(httplib::Server& server) {
         send(res, 200, {{"build", replay::buildIdentity()}});
     });
 
+    server.Get("/healthz", [this](const httplib::Request& req, httplib::Response& res) {
+        if (!reads_.allow(req.remote_addr))
+            return refuse(res, 429, "too many requests from this address; try again later");
+        try {
+            c_.store.check();
+            send(res, 200, {{"status", "ok"}});
+        } catch (const std::exception& e) {
+            logEvent("fault health check: " + loggable(e.what()));
+            send(res, 503, {{"status", "the database is not answering"}});
+        }
+    });
+
+    server.Get("/metrics", [this](const httplib::Request& req, httplib::Response& res) {
+        if (!reads_.allow(req.remote_addr))
+            return refuse(res, 429, "too many requests from this address; try again later");
+        Gauges gauges{-1, c_.traffic.connections(), c_.traffic.bytes()};
+        try {
+            gauges.queued = c_.store.queueDepth();
+        } catch (const std::exception&) {
+            // Shown as -1: the database did not answer.
+        }
+        res.set_content(c_.metrics.text(gauges), "text/plain; version=0.0.4");
+    });
+
+    if (c_.site) {
+        server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            if (!c_.site->serve(req, res)) refuse(res, 404, "not found");
+        });
+    }
+
     server.set_error_handler([this](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;
         if (res.status == 413)
@@ -224,17 +379,16 @@ void Api::install(httplib::Server& server) {
                : res.status == 405 ? "method not allowed"
                                    : "bad request (status " + std::to_string(res.status) + ")");
     });
-    server.set_exception_handler(
-        [](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-            try {
-                if (ep) std::rethrow_exception(ep);
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "flagrunner-server: %s %s: %s\n", req.method.c_str(),
-                             req.path.c_str(), e.what());
-            } catch (...) {
-            }
-            refuse(res, 500, "internal server error");
-        });
+    server.set_exception_handler([](const httplib::Request& req, httplib::Response& res,
+                                    std::exception_ptr ep) {
+        try {
+            if (ep) std::rethrow_exception(ep);
+        } catch (const std::exception& e) {
+            logEvent("fault " + req.method + " " + loggable(req.path) + ": " + loggable(e.what()));
+        } catch (...) {
+        }
+        refuse(res, 500, "internal server error");
+    });
 }
 
 }  // namespace flagrunner::server

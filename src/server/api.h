@@ -8,6 +8,10 @@
 //   GET  /api/rank?score=N&period=...   -> {rank}: where a new score would stand
 //   GET  /api/build                     -> {build}: the build whose replays are accepted
 //   GET  /leaderboard                   -> the leaderboard's page (see leaderboard_page.h)
+//   GET  /healthz                       -> 200 {status: "ok"}, or 503 when the database fails
+//   GET  /metrics                       -> Prometheus's text format (see metrics.h)
+//   GET  /anything-else                 -> the site's files, with --site (see site_files.h)
+// A known path asked with another method is answered 405, with Allow.
 // "day" is the UTC calendar day, "week" the ISO week (from Monday, UTC).
 
 #include <atomic>
@@ -19,12 +23,18 @@
 #include "server/server_options.h"
 
 namespace httplib {
+class ContentReader;
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace flagrunner::server {
 
+class Metrics;
+class SiteFiles;
 class Store;
+class TrafficLimits;
 class VerifyPool;
 
 struct ApiContext {
@@ -33,11 +43,16 @@ struct ApiContext {
     const ServerOptions& options;
     int maxWaiting;  // submissions held open until verified; more are told to come back later
     std::function<std::int64_t()> now;  // seconds since 1970
+    TrafficLimits& traffic;
+    Metrics& metrics;
+    const SiteFiles* site = nullptr;  // none: no site
 };
 
 // Request bodies past this are refused before they are read whole.
 std::size_t maxReplayBytes(const VerifyLimits& limits);
 bool validInitials(const std::string& text);
+// The methods a path answers to ("GET, POST"), or nullptr for a path that is not the API's.
+const char* allowedMethods(const std::string& path);
 // The first second of the period that `now` falls in; false for an unknown period.
 bool periodStart(const std::string& period, std::int64_t now, std::int64_t& since);
 std::string isoTime(std::int64_t seconds);
@@ -48,6 +63,11 @@ class Api {
     void install(httplib::Server& server);
 
   private:
+    void submit(const httplib::Request& req, httplib::Response& res,
+                const httplib::ContentReader& read);
+    void refuseSubmission(const httplib::Request& req, httplib::Response& res, int status,
+                          const std::string& why);
+
     ApiContext c_;
     RateLimit submits_, reads_;
     std::atomic<int> waiting_{0};

@@ -1,6 +1,7 @@
 // flagrunner-server: the world leaderboard. Serves the browser build and the scores API on one
 // port, and believes no score it has not played itself (see api.h and verifier.h).
 #include <httplib.h>
+#include <sched.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -10,9 +11,17 @@
 #include <filesystem>
 #include <thread>
 
+#include "replay/build_id.h"
 #include "server/api.h"
+#include "server/bounded_server.h"
+#include "server/forwarded_for.h"
+#include "server/metrics.h"
+#include "server/server_log.h"
 #include "server/server_options.h"
+#include "server/site_files.h"
+#include "server/sqlite_backup.h"
 #include "server/store.h"
+#include "server/traffic_limits.h"
 #include "server/verifier.h"
 #include "server/verify_pool.h"
 
@@ -25,6 +34,7 @@ constexpr int kResultFd = 3;  // where a verifying child writes its verdict (see
 constexpr int kWaitingPerWorker = 32;  // submitters held waiting for a verifier, at most
 constexpr int kReadThreads = 32;       // threads that answer while submitters wait
 constexpr int kExtraConnections = 8;   // database connections for requests
+constexpr std::size_t kBodyBytesAtOnce = 64u << 20;  // request bodies in memory, all clients
 
 std::string thisProgram(const char* argv0) {
     std::error_code ec;
@@ -38,55 +48,56 @@ std::string verifierName() {
     return std::string(host) + ":" + std::to_string(getpid());
 }
 
-int serve(const ServerOptions& options, const std::string& program) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const std::string workDir = options.dataDir + "/verify";
-    fs::create_directories(workDir, ec);
-    if (ec) {
-        std::fprintf(stderr, "flagrunner-server: cannot make %s: %s\n", workDir.c_str(),
-                     ec.message().c_str());
-        return kExitError;
-    }
-    if (!options.siteDir.empty() && !fs::is_directory(options.siteDir)) {
-        std::fprintf(stderr, "flagrunner-server: no site folder %s\n", options.siteDir.c_str());
-        return kExitError;
-    }
-    if (geteuid() == 0)
+// The cores this process may run on (a CPU mask or a container's cpuset may allow fewer than
+// the machine has).
+int usableCores() {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (sched_getaffinity(0, sizeof mask, &mask) == 0) return std::max(1, CPU_COUNT(&mask));
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+std::string scoresFile(const ServerOptions& options) {
+    return options.dataDir + "/scores.db";
+}
+
+int backup(const ServerOptions& options, const std::string& file) {
+    if (!options.dbUrl.empty()) {
         std::fprintf(stderr,
-                     "flagrunner-server: warning: running as root; run it as an "
-                     "unprivileged user\n");
-
-    const int workers = options.workers > 0
-                            ? options.workers
-                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    std::unique_ptr<Store> store;
-    try {
-        store = openStore(options.dbUrl.empty() ? options.dataDir + "/scores.db" : options.dbUrl,
-                          workers + kExtraConnections);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "flagrunner-server: %s\n", e.what());
+                     "flagrunner-server: a PostgreSQL database is backed up with its own tool, "
+                     "pg_dump, for example:\n  pg_dump --format=custom --file %s "
+                     "\"$FLAGRUNNER_DB_URL\"\n",
+                     file.c_str());
         return kExitError;
     }
-    const Verifier verifier(program, options.assetsDir, workDir, options.limits);
-    VerifyPool pool(*store, verifier, workers, verifierName());
+    try {
+        backupSqlite(scoresFile(options), file);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "flagrunner-server: backup: %s\n", e.what());
+        return kExitError;
+    }
+    std::printf("flagrunner-server: %s copied to %s\n", scoresFile(options).c_str(), file.c_str());
+    return 0;
+}
 
-    httplib::Server server;
-    const int waiting = workers * kWaitingPerWorker;
-    const int requestThreads = waiting + kReadThreads;
-    server.new_task_queue = [requestThreads] { return new httplib::ThreadPool(requestThreads); };
-    server.set_read_timeout(10, 0);
-    server.set_write_timeout(10, 0);
+template <class Server>
+int listenAndServe(Server& server, const ServerOptions& options, Api& api, Metrics& metrics,
+                   const std::string& banner) {
     server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
-    server.set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
-    server.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
-    if (!options.siteDir.empty()) server.set_mount_point("/", options.siteDir);
-    Api api({*store, pool, options, waiting, [] {
-                 return static_cast<std::int64_t>(
-                     std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count());
-             }});
+    const auto trusted = [proxies = options.trustedProxies](const std::string& address) {
+        return std::find(proxies.begin(), proxies.end(), address) != proxies.end();
+    };
+    server.trustedPeer = trusted;
+    server.findClient = [trusted](httplib::Request& req) {
+        req.remote_addr =
+            forwardedClient(req.get_header_value("X-Forwarded-For"), req.remote_addr, trusted);
+    };
+    server.accessLog = [&metrics](const httplib::Request& req, const httplib::Response& res) {
+        metrics.request(res.status);
+        const std::size_t bytes = res.body.empty() ? res.content_length_ : res.body.size();
+        logAccess(req.remote_addr + " \"" + req.method + " " + loggable(req.target, 300) + "\" " +
+                  std::to_string(res.status) + " " + std::to_string(bytes));
+    };
     api.install(server);
 
     // SIGINT and SIGTERM stop the server cleanly: waiting submissions stay queued.
@@ -101,17 +112,99 @@ int serve(const ServerOptions& options, const std::string& program) {
     });
     stopper.detach();
 
-    if (!server.bind_to_port(options.host, options.port)) {
+    if (!server.bind(options.host, options.port)) {
         std::fprintf(stderr, "flagrunner-server: cannot listen on %s:%d\n", options.host.c_str(),
                      options.port);
         return kExitError;
     }
-    std::printf("flagrunner-server: listening on http://%s:%d/ (%s, %d verifiers)\n",
-                options.host.c_str(), options.port, options.dbUrl.empty() ? "SQLite" : "PostgreSQL",
-                workers);
+    std::printf("%s\n", banner.c_str());
     std::fflush(stdout);
-    server.listen_after_bind();
+    server.serve();
     return 0;
+}
+
+int serve(const ServerOptions& options, const std::string& program) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string workDir = options.dataDir + "/verify";
+    fs::create_directories(workDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "flagrunner-server: cannot make %s: %s\n", workDir.c_str(),
+                     ec.message().c_str());
+        return kExitError;
+    }
+    std::unique_ptr<SiteFiles> site;
+    try {
+        if (!options.siteDir.empty()) site = std::make_unique<SiteFiles>(options.siteDir);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "flagrunner-server: %s\n", e.what());
+        return kExitError;
+    }
+    if (geteuid() == 0)
+        std::fprintf(stderr,
+                     "flagrunner-server: warning: running as root; run it as an "
+                     "unprivileged user\n");
+
+    const int workers = options.workers > 0 ? options.workers : usableCores();
+    std::unique_ptr<Store> store;
+    try {
+        store = openStore(options.dbUrl.empty() ? scoresFile(options) : options.dbUrl,
+                          workers + kExtraConnections);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "flagrunner-server: %s\n", e.what());
+        return kExitError;
+    }
+    Metrics metrics;
+    const Verifier verifier(program, options.assetsDir, workDir, options.limits);
+    VerifyPool pool(*store, verifier, workers, verifierName(),
+                    [&metrics](const Verdict& verdict, double seconds) {
+                        metrics.verified(
+                            verdict.kind == Verdict::Kind::Accepted  ? Metrics::Verified::Accepted
+                            : verdict.kind == Verdict::Kind::Refused ? Metrics::Verified::Refused
+                                                                     : Metrics::Verified::Failed,
+                            seconds);
+                        if (verdict.kind == Verdict::Kind::Failed)
+                            logEvent("fault verifier: " + loggable(verdict.error));
+                    });
+
+    const int waiting = workers * kWaitingPerWorker;
+    const int requestThreads = waiting + kReadThreads;
+    const std::size_t bodyCap = maxReplayBytes(options.limits);
+    TrafficLimits traffic({options.connectionsPerAddress, requestThreads, 2 * bodyCap,
+                           std::max(kBodyBytesAtOnce, 4 * bodyCap)});
+    TransferLimits transfer;
+    transfer.header = std::chrono::milliseconds(static_cast<int>(options.headerSeconds * 1000));
+    transfer.body = std::chrono::milliseconds(static_cast<int>(options.bodySeconds * 1000));
+    // Chunk framing may add to the body's bytes; a sender that adds more than this is not a game.
+    transfer.bodyBytes = 2 * bodyCap + (64u << 10);
+    Api api({*store, pool, options, waiting,
+             [] {
+                 return static_cast<std::int64_t>(
+                     std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count());
+             },
+             traffic, metrics, site.get()});
+
+    const bool tls = !options.tlsCert.empty();
+    char banner[512];
+    std::snprintf(banner, sizeof banner,
+                  "flagrunner-server %s: listening on %s://%s:%d/ (%s, %d verifiers)",
+                  flagrunner::replay::buildIdentity(), tls ? "https" : "http", options.host.c_str(),
+                  options.port, options.dbUrl.empty() ? "SQLite" : "PostgreSQL", workers);
+    if (tls) {
+        BoundedServer<httplib::SSLServer> server(traffic, transfer, requestThreads,
+                                                 options.tlsCert.c_str(), options.tlsKey.c_str());
+        if (!server.is_valid()) {
+            std::fprintf(stderr,
+                         "flagrunner-server: cannot load the certificate %s or the key %s\n",
+                         options.tlsCert.c_str(), options.tlsKey.c_str());
+            return kExitError;
+        }
+        return listenAndServe(server, options, api, metrics, banner);
+    }
+    BoundedServer<httplib::Server> server(traffic, transfer, requestThreads);
+    return listenAndServe(server, options, api, metrics, banner);
 }
 
 }  // namespace
@@ -131,6 +224,11 @@ int main(int argc, char** argv) {
         case ServerCommandLine::Action::Help:
             std::fputs(serverUsage().c_str(), stdout);
             return 0;
+        case ServerCommandLine::Action::Version:
+            std::printf("flagrunner-server %s\n", flagrunner::replay::buildIdentity());
+            return 0;
+        case ServerCommandLine::Action::Backup:
+            return backup(cl.options, cl.backupFile);
         case ServerCommandLine::Action::Error:
             std::fprintf(stderr, "flagrunner-server: %s\n%s", cl.error.c_str(),
                          serverUsage().c_str());

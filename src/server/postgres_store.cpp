@@ -116,6 +116,8 @@ const std::pair<const char*, const char*> kStatements[] = {
     {"rank_for", "SELECT COUNT(*) FROM scores WHERE at >= $1 AND score >= $2"},
     {"replay", "SELECT encode(replay, 'hex') FROM scores WHERE id = $1"},
     {"has_replay", "SELECT 1 FROM scores WHERE replay_hash = $1"},
+    {"check", "SELECT COUNT(*) FROM (SELECT 1 FROM scores LIMIT 1) AS one"},
+    {"queue_depth", "SELECT COUNT(*) FROM submissions WHERE state = 'queued'"},
 };
 
 std::string toHex(const std::string& bytes) {
@@ -293,6 +295,18 @@ class PostgresStore final : public Store {
         auto c = pool_.lease();
         pqxx::read_transaction w(*c);
         return !w.exec_prepared("has_replay", replayHash).empty();
+    }
+
+    void check() override {
+        auto c = pool_.lease();
+        pqxx::read_transaction w(*c);
+        w.exec_prepared("check");
+    }
+
+    std::int64_t queueDepth() override {
+        auto c = pool_.lease();
+        pqxx::read_transaction w(*c);
+        return w.exec_prepared("queue_depth")[0][0].as<std::int64_t>();
     }
 
   private:

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "server/forwarded_for.h"
+
 namespace flagrunner::server {
 
 namespace {
@@ -24,6 +26,8 @@ bool parseRate(const std::string& text, double& out) {
 
 std::string serverUsage() {
     return "usage: flagrunner-server --port N --data DIR [options]\n"
+           "       flagrunner-server backup FILE --data DIR [--db URL]\n"
+           "       flagrunner-server --version\n"
            "  --port N              the port for the site and the API\n"
            "  --data DIR            the server's folder (scores.db, verification scratch)\n"
            "  --db URL              postgresql://... instead of SQLite in DIR (or set\n"
@@ -37,7 +41,21 @@ std::string serverUsage() {
            "  --read-rate N         reads per minute per client address (default: 600)\n"
            "  --max-frames N        the longest replay verified (default: 216000, an hour)\n"
            "  --cpu-seconds S       CPU seconds one verification may take (default: 30)\n"
-           "  --help                show this help and exit\n";
+           "  --tls-cert FILE       serve HTTPS with this certificate chain (PEM)...\n"
+           "  --tls-key FILE        ...and this private key (PEM); both or neither\n"
+           "  --trusted-proxy ADDR  a reverse proxy in front of the server, whose\n"
+           "                        X-Forwarded-For names the client (rate limits and\n"
+           "                        caps then count the client, not the proxy); repeatable\n"
+           "  --connections-per-address N  connections one client address may hold open\n"
+           "                        (default: 16)\n"
+           "  --header-seconds S    time a request's line and headers may take (default: 10)\n"
+           "  --body-seconds S      time a request's body may take (default: 60)\n"
+           "  --version             show the build and exit\n"
+           "  --help                show this help and exit\n"
+           "backup FILE copies the SQLite database in --data (scores.db) to FILE while the\n"
+           "server runs; for PostgreSQL (--db or FLAGRUNNER_DB_URL) use pg_dump instead.\n"
+           "Every request is logged on standard output, every score accepted, submission\n"
+           "refused and fault of the server's own on standard error.\n";
 }
 
 ServerCommandLine parseServerCommandLine(int argc, const char* const* argv,
@@ -50,10 +68,22 @@ ServerCommandLine parseServerCommandLine(int argc, const char* const* argv,
         cl.error = std::move(message);
         return cl;
     };
-    for (int i = 1; i < argc; ++i) {
+    int first = 1;
+    if (argc > 1 && std::string(argv[1]) == "backup") {
+        if (argc < 3 || argv[2][0] == '\0' || argv[2][0] == '-')
+            return fail("backup needs the file to write: backup FILE --data DIR");
+        cl.action = ServerCommandLine::Action::Backup;
+        cl.backupFile = argv[2];
+        first = 3;
+    }
+    for (int i = first; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             cl.action = ServerCommandLine::Action::Help;
+            return cl;
+        }
+        if (arg == "--version") {
+            cl.action = ServerCommandLine::Action::Version;
             return cl;
         }
         if (i + 1 >= argc) return fail("unknown option or missing value: '" + arg + "'");
@@ -65,6 +95,19 @@ ServerCommandLine parseServerCommandLine(int argc, const char* const* argv,
         } else if (arg == "--workers") {
             if (!parseNumber(value, o.workers) || o.workers < 1 || o.workers > 256)
                 return fail("option --workers needs a number from 1 to 256");
+        } else if (arg == "--connections-per-address") {
+            if (!parseNumber(value, o.connectionsPerAddress) || o.connectionsPerAddress < 1 ||
+                o.connectionsPerAddress > 100'000)
+                return fail("option --connections-per-address needs a number of at least 1");
+        } else if (arg == "--header-seconds" || arg == "--body-seconds") {
+            double seconds = 0;
+            if (!parseRate(value, seconds) || seconds < 0.1 || seconds > 86'400)
+                return fail("option " + arg + " needs a number of seconds from 0.1 to 86400");
+            (arg == "--header-seconds" ? o.headerSeconds : o.bodySeconds) = seconds;
+        } else if (arg == "--trusted-proxy") {
+            if (!isIpAddress(value))
+                return fail("option --trusted-proxy needs an IP address, not '" + value + "'");
+            o.trustedProxies.push_back(value);
         } else if (arg == "--max-frames") {
             if (!parseNumber(value, number) || number < 1 || number > 100'000'000)
                 return fail("option " + arg + " needs a whole number of at least 1");
@@ -87,13 +130,16 @@ ServerCommandLine parseServerCommandLine(int argc, const char* const* argv,
                 o.readBurst = burst;
             }
         } else if (arg == "--data" || arg == "--db" || arg == "--site" || arg == "--host" ||
-                   arg == "--assets" || arg == "--verify-replay" || arg == "--scratch") {
+                   arg == "--assets" || arg == "--verify-replay" || arg == "--scratch" ||
+                   arg == "--tls-cert" || arg == "--tls-key") {
             if (value.empty()) return fail("option " + arg + " needs a value");
             std::string& target = arg == "--data"            ? o.dataDir
                                   : arg == "--db"            ? o.dbUrl
                                   : arg == "--site"          ? o.siteDir
                                   : arg == "--host"          ? o.host
                                   : arg == "--assets"        ? o.assetsDir
+                                  : arg == "--tls-cert"      ? o.tlsCert
+                                  : arg == "--tls-key"       ? o.tlsKey
                                   : arg == "--verify-replay" ? cl.verifyReplay
                                                              : cl.scratchDir;
             target = value;
@@ -106,8 +152,14 @@ ServerCommandLine parseServerCommandLine(int argc, const char* const* argv,
         if (cl.scratchDir.empty()) return fail("option --verify-replay needs --scratch");
         return cl;
     }
+    if (cl.action == ServerCommandLine::Action::Backup) {
+        if (o.dataDir.empty() && o.dbUrl.empty()) return fail("backup needs --data (or --db)");
+        return cl;
+    }
     if (o.port == 0) return fail("option --port is required");
     if (o.dataDir.empty()) return fail("option --data is required");
+    if (o.tlsCert.empty() != o.tlsKey.empty())
+        return fail("options --tls-cert and --tls-key go together");
     return cl;
 }
 

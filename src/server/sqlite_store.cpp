@@ -227,6 +227,18 @@ class SqliteStore final : public Store {
         return s.step();
     }
 
+    void check() override {
+        std::lock_guard lock(mutex_);
+        Statement(db_, "SELECT COUNT(*) FROM (SELECT 1 FROM scores LIMIT 1)").step();
+    }
+
+    std::int64_t queueDepth() override {
+        std::lock_guard lock(mutex_);
+        Statement s(db_, "SELECT COUNT(*) FROM submissions WHERE state = 'queued'");
+        s.step();
+        return s.integer(0);
+    }
+
   private:
     int schemaVersion() {
         Statement s(db_, "PRAGMA user_version");

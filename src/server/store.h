@@ -62,6 +62,11 @@ class Store {
     virtual std::int64_t rankFor(std::int32_t score, std::int64_t since) = 0;
     virtual std::optional<std::string> replay(std::int64_t scoreId) = 0;
     virtual bool hasReplay(const std::string& replayHash) = 0;
+
+    // Throws std::runtime_error when the database does not answer.
+    virtual void check() = 0;
+    // Submissions waiting for a verifier.
+    virtual std::int64_t queueDepth() = 0;
 };
 
 // Opens (creating when new) the store named by `url`: "postgresql://..." or "postgres://..."

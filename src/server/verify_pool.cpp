@@ -19,8 +19,9 @@ bool settled(const Outcome& o) {
 
 }  // namespace
 
-VerifyPool::VerifyPool(Store& store, const Verifier& verifier, int workers, std::string name)
-    : store_(store), verifier_(verifier), name_(std::move(name)) {
+VerifyPool::VerifyPool(Store& store, const Verifier& verifier, int workers, std::string name,
+                       Observer observer)
+    : store_(store), verifier_(verifier), name_(std::move(name)), observer_(std::move(observer)) {
     for (int i = 0; i < workers; ++i) threads_.emplace_back([this, i] { work(i); });
 }
 
@@ -39,13 +40,18 @@ void VerifyPool::wake() {
 }
 
 Verdict VerifyPool::verifySafely(const Submission& job) const {
+    const auto start = std::chrono::steady_clock::now();
+    Verdict v;
     try {
-        return verifier_.verify(job.replay);
+        v = verifier_.verify(job.replay);
     } catch (const std::exception& e) {
-        Verdict v;
+        v.kind = Verdict::Kind::Failed;
         v.error = std::string("verification failed: ") + e.what();
-        return v;
     }
+    if (observer_)
+        observer_(v,
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return v;
 }
 
 void VerifyPool::work(int index) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -19,8 +20,12 @@ namespace flagrunner::server {
 
 class VerifyPool {
   public:
+    // Told of each verdict and the seconds it took (from the worker threads).
+    using Observer = std::function<void(const Verdict&, double seconds)>;
+
     // `name` tells this process's verifiers apart from other processes' in the store.
-    VerifyPool(Store& store, const Verifier& verifier, int workers, std::string name);
+    VerifyPool(Store& store, const Verifier& verifier, int workers, std::string name,
+               Observer observer = {});
     ~VerifyPool();
     VerifyPool(const VerifyPool&) = delete;
     VerifyPool& operator=(const VerifyPool&) = delete;
@@ -38,6 +43,7 @@ class VerifyPool {
     Store& store_;
     const Verifier& verifier_;
     std::string name_;
+    Observer observer_;
     std::mutex mutex_;
     std::condition_variable workToDo_, workDone_;
     bool stopping_ = false;

@@ -33,8 +33,10 @@ class Suite:
             print(f"FAIL {name}\n{traceback.format_exc()}", flush=True)
 
     def server(self, name, db=None, extra=()):
+        # Every client here is one address: loopback.
         return fixture.Server(self.ws, self.server_binary, name, db,
-                              ["--submit-rate", "100000", "--read-rate", "100000", *extra])
+                              ["--submit-rate", "100000", "--read-rate", "100000",
+                               "--connections-per-address", "256", *extra])
 
     # --- One server against one store ---------------------------------------------------------
 
