@@ -5,7 +5,9 @@
 #include "engine/app/app.h"
 #include "engine/app/command_line.h"
 #include "engine/assets/level_loader.h"
+#include "engine/core/file_write.h"
 #include "flow/maze_check.h"
+#include "presentation/layout_report.h"
 #include "replay/run_options.h"
 #include "replay/run_session.h"
 #include "scenes/scenes.h"
@@ -22,6 +24,17 @@ constexpr const char* kWallTag = "Wall";  // the maze's wall layer, which the ca
 int report(const engine::App& app) {
     if (!app.errorLogged()) std::fprintf(stderr, "%s: %s\n", kProgram, app.error().c_str());
     return kExitError;
+}
+
+// The layout of the scene open at the last frame, as JSON.
+bool writeLayoutReport(engine::App& app, const std::string& path) {
+    engine::World& world = app.world();
+    const std::string json =
+        flagrunner::layoutReportJson(flagrunner::reportLayout(world), world.activeScene());
+    std::string error;
+    if (engine::writeWholeFile(path, json + "\n", error)) return true;
+    std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+    return false;
 }
 
 }  // namespace
@@ -65,6 +78,9 @@ int main(int argc, char** argv) {
         registerScenes(app.world());
         session.attach(app.world());
         if (app.run() != 0) status = report(app);
+        if (status == 0 && !run.layoutReportPath.empty() &&
+            !writeLayoutReport(app, run.layoutReportPath))
+            status = kExitError;
         frames = app.framesRun();
         started = app.started();
         // A run that failed has said why; that its replay then did not end as recorded

@@ -74,6 +74,13 @@ engine::CommandLineExtension runOptionsOnCommandLine(RunOptions& run) {
              run.autoplaySubmits = true;
              return std::string();
          }},
+        {"--layout-report", "FILE",
+         "at the end, write the layout of the scene open (targets,\ntexts, maze view, radar) to "
+         "FILE as JSON",
+         [&run](const std::string& file, engine::AppOptions&) {
+             run.layoutReportPath = file;
+             return std::string();
+         }},
     };
     extension.check = [&run](const engine::AppOptions& options) -> std::string {
         if (run.autoplaySubmits && !run.autoplay)

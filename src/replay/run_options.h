@@ -19,6 +19,7 @@ struct RunOptions {
     std::optional<bool> onlineScores;  // for this run, whatever the menu says
     bool autoplaySubmits = false;      // autoplay's games go to the leaderboard as the player's
     bool daily = false;                // every game is the day's daily run
+    std::string layoutReportPath;      // at the end, write the screen's layout here as JSON
 };
 
 // "bad --server address 'http://...': the port must be ...", the address shortened and made

@@ -3,6 +3,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/world.h"
 #include "scenes/game_scene.h"
+#include "scenes/layout_views.h"
 #include "scenes/start_scene.h"
 
 namespace {
@@ -20,4 +21,5 @@ void registerScenes(engine::World& world) {
     registerDemoScene(world);
     flagrunner::registerGameScene(world);
     flagrunner::registerStartScene(world);
+    flagrunner::registerLayoutViews(world);
 }

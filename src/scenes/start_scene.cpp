@@ -62,7 +62,9 @@ void buildDailyButton(engine::World& w, engine::GameObject* canvas, StartControl
     });
 }
 
-void buildStart(engine::World& w) {
+}  // namespace
+
+void buildStartScene(engine::World& w) {
     engine::GameObject& camera = w.createObject("Main Camera");
     camera.addComponent<engine::Camera>().backgroundColor = {0.03f, 0.03f, 0.08f, 1};
     camera.addComponent<screenCapture>();
@@ -156,10 +158,9 @@ void buildStart(engine::World& w) {
     buildDailyResult(w, canvas);
     buildSceneFade(w, canvas);
 }
-}  // namespace
 
 void registerStartScene(engine::World& world) {
-    world.registerScene("Start", engine::SceneDef{{}, buildStart});
+    world.registerScene("Start", engine::SceneDef{{}, buildStartScene});
 }
 
 }  // namespace flagrunner

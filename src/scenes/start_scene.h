@@ -8,5 +8,7 @@ class World;
 namespace flagrunner {
 
 void registerStartScene(engine::World& world);
+// Creates the title's objects (the scene "Start" without its registration).
+void buildStartScene(engine::World& world);
 
 }  // namespace flagrunner

@@ -1,5 +1,6 @@
 #include "engine/ui/text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/world.h"
@@ -35,6 +36,28 @@ Vec2 Text::preferredSize() const {
     if (s == 0) return {0, 0};
     TextBlock block = layoutText(*font, text, alignment);
     return {block.width * s, block.height * s};
+}
+
+RectF Text::drawnRect(const UiLayout& layout) const {
+    const float s = pixelScale();
+    if (s == 0 || text.empty()) return {};
+    const TextBlock block = layoutText(*font, text, alignment);
+    const RectF& r = layout.rect;
+    const float blockW = block.width * s, blockH = block.height * s;
+    float left = r.x;
+    if (alignment == TextAlign::Center) left = r.x + (r.w - blockW) * 0.5f;
+    if (alignment == TextAlign::Right) left = r.x + r.w - blockW;
+    float top = r.y + (r.h + blockH) * 0.5f;
+    if (verticalAlignment == VerticalAlign::Top) top = r.y + r.h;
+    if (verticalAlignment == VerticalAlign::Bottom) top = r.y + blockH;
+    const Vec2 a = layout.space.toCanvas({left, top - blockH});
+    const Vec2 b = layout.space.toCanvas({left + blockW, top});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+float Text::letterHeight(const UiLayout& layout) const {
+    if (!font) return 0;
+    return static_cast<float>(font->base) * pixelScale() * std::fabs(layout.space.scale.y);
 }
 
 void Text::emit(const UiLayout& layout, UiQuadSink& out) const {

@@ -42,6 +42,11 @@ class Text : public Graphic {
 
     void emit(const UiLayout& layout, UiQuadSink& out) const override;
 
+    // Where the laid-out lines fall (canvas units) inside the widget's `layout`, and how tall
+    // their capital letters are there (from a line's top to its baseline).
+    RectF drawnRect(const UiLayout& layout) const;
+    float letterHeight(const UiLayout& layout) const;
+
   private:
     float outputPixelsPerUnit() const;
 };

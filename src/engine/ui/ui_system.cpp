@@ -7,6 +7,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 
@@ -76,7 +77,32 @@ void collectTargets(const GameObject& object, const UiLayout& parent,
         if (usable(*child)) collectTargets(*child, layout, out);
 }
 
+void collectTexts(const GameObject& object, const UiLayout& parent,
+                  std::vector<UiSystem::ShownText>& out) {
+    const auto* rt = object.getComponent<RectTransform>();
+    if (!rt) return;
+    const UiLayout layout = rt->layoutWithin(parent);
+    for (const auto& c : object.components())
+        if (const auto* t = dynamic_cast<const Text*>(c.get());
+            t && t->enabled && !t->text.empty() && t->color.a > 0) {
+            const RectF r = t->drawnRect(layout);
+            if (r.w > 0 && r.h > 0) out.push_back({t, r, t->letterHeight(layout)});
+        }
+    for (const GameObject* child : object.children())
+        if (usable(*child)) collectTexts(*child, layout, out);
+}
+
 }  // namespace
+
+std::vector<UiSystem::ShownText> UiSystem::texts() const {
+    std::vector<ShownText> out;
+    for (Canvas* canvas : liveCanvases()) {
+        const GameObject& root = canvas->gameObject();
+        if (const auto* rt = root.getComponent<RectTransform>())
+            collectTexts(root, rt->rootParentLayout(), out);
+    }
+    return out;
+}
 
 std::vector<UiSystem::Target> UiSystem::targets() const {
     std::vector<Target> out;

@@ -24,6 +24,7 @@ namespace engine {
 class Canvas;
 class GameObject;
 class Selectable;
+class Text;
 struct UiLayout;
 
 class UiSystem {
@@ -52,6 +53,17 @@ class UiSystem {
     // Every enabled selectable shown by an active canvas, bottom canvas first, in draw order.
     std::vector<Target> targets() const;
 
+    // A text shown by an active canvas: where its lines fall and its letters' height (canvas
+    // units), in draw order.
+    struct ShownText {
+        const Text* text = nullptr;
+        RectF rect;
+        float letterHeight = 0;
+    };
+    std::vector<ShownText> texts() const;
+
+    // The topmost thing under a point (canvas units) that takes presses, or nullptr.
+    const GameObject* topmostAt(Vec2 canvasPoint) const { return hitTest(canvasPoint).object; }
     // Whether a point (canvas units) lies over something of the interface that takes presses.
     bool pointerOverInterface(Vec2 canvasPoint) const;
     // The widget a pointer is holding, or nullptr.
