@@ -35,13 +35,14 @@ MIN_END_LEVEL = 0.1  # of a loop's RMS, in its first and last 10 ms
 LOOPING_EFFECTS = {"fuelBonus"}
 # The mix, in LUFS. Effects within -19..-15: rewards rise with their size (flag, special flag,
 # extra life and high score, round clear), the crash is the loudest, the smoke screen (a core
-# action) sits 9 LU over the music, and the musics lie 10 LU under the effects' middle.
+# action) sits 9 LU over the music and the stun it lands a LU over it, the game-over lament as
+# loud as the round's start, and the musics lie 10 LU under the effects' middle.
 LOUDNESS_LUFS = {
     "normalFlagGet": -18.0, "specialFlagGet": -17.0, "extendSound": -16.0, "highScore": -16.0,
     "roundClear": -16.0, "roundStart": -17.0, "challengingStageStart": -17.0,
     "smokeScreen": -18.0, "carCrash": -15.0, "emptyFuel": -18.0, "fuelBonus": -19.0,
-    "serviceSwitch": -19.0, "mainMusic": -27.0, "challengingStageMainMusic": -27.0,
-    "titleMusic": -24.0,
+    "serviceSwitch": -19.0, "stunHit": -17.0, "gameOver": -17.0, "mainMusic": -27.0,
+    "challengingStageMainMusic": -27.0, "titleMusic": -24.0,
 }
 LOUDNESS_TOLERANCE_LU = 0.3
 LEVEL_PASSES = 4

@@ -10,7 +10,7 @@ command -v ffmpeg >/dev/null || { echo "loudness_table: needs ffmpeg (apt-get in
 out=docs/loudness.md
 musics="mainMusic challengingStageMainMusic titleMusic"
 effects="normalFlagGet specialFlagGet extendSound highScore roundClear roundStart
-challengingStageStart smokeScreen carCrash emptyFuel fuelBonus serviceSwitch"
+challengingStageStart smokeScreen stunHit carCrash gameOver emptyFuel fuelBonus serviceSwitch"
 
 measure() {  # prints "I Mmax TP" for a file
     ffmpeg -hide_banner -nostats -i "$1" -af "apad=pad_dur=0.4,ebur128=peak=true" -f null - 2>&1 |
@@ -44,8 +44,8 @@ done
 import sys
 I = {a.split("=")[0]: float(a.split("=")[1]) for a in sys.argv[1:]}
 effects = ["normalFlagGet", "specialFlagGet", "extendSound", "highScore", "roundClear",
-           "roundStart", "challengingStageStart", "smokeScreen", "carCrash", "emptyFuel",
-           "fuelBonus", "serviceSwitch"]
+           "roundStart", "challengingStageStart", "smokeScreen", "stunHit", "carCrash", "gameOver",
+           "emptyFuel", "fuelBonus", "serviceSwitch"]
 levels = [I[e] for e in effects]
 band = max(levels) - min(levels)
 middle = (max(levels) + min(levels)) / 2
@@ -59,6 +59,8 @@ rows = [
         I["extendSound"], I["specialFlagGet"]), I["extendSound"] >= I["specialFlagGet"]),
     ("round clear not quieter than a flag", "%.1f vs %.1f" % (
         I["roundClear"], I["specialFlagGet"]), I["roundClear"] >= I["specialFlagGet"]),
+    ("a stun not quieter than the smoke that lands it", "%.1f vs %.1f" % (
+        I["stunHit"], I["smokeScreen"]), I["stunHit"] >= I["smokeScreen"]),
     ("smoke screen at least 8 LU over the music", "%.1f LU" % (I["smokeScreen"] - music),
      I["smokeScreen"] - music >= 8),
     ("music 8-12 LU under the effects' middle", "%.1f LU" % (middle - music),

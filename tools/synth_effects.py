@@ -147,6 +147,32 @@ def service_switch(rate):
     return out
 
 
+
+def stun_hit(rate):
+    """A red car knocked silly by the smoke: a hollow bonk that drops in pitch, then a ring of
+    little bells whirling round, down and up like the stars over its head, 0.8 s."""
+    n = int(0.8 * rate)
+    out = silence(n)
+    bonk_len = int(0.16 * rate)
+    bonk = _tone(sine, glide(620.0, 240.0, bonk_len, rate, 0.09), rate,
+                 percussive(bonk_len, rate, 0.001, 0.035))
+    body = _tone(lambda f, r: pulse(f, r, 0.5), glide(310.0, 120.0, bonk_len, rate, 0.09), rate,
+                 percussive(bonk_len, rate, 0.001, 0.025))
+    knock = apply(svf(noise(bonk_len, rate, 51), rate, steady(1800.0, bonk_len), q=2.0,
+                      mode="band"), percussive(bonk_len, rate, 0.0005, 0.008))
+    mix_into(out, bonk, 0, 0.55)
+    mix_into(out, lowpass(body, rate, 1500.0), 0, 0.3)
+    mix_into(out, knock, 0, 0.4)
+    whirl = ["E7", "C7", "A6", "F6", "A6", "C7", "E7", "G7"]
+    step = int(0.065 * rate)
+    for i, name in enumerate(whirl):
+        ring = int(0.16 * rate)
+        ping = _tone(triangle, vibrato(steady(note_freq(name), ring), rate, 30.0, 11.0), rate,
+                     percussive(ring, rate, 0.002, 0.06))
+        mix_into(out, ping, int(0.12 * rate) + i * step, 0.5 - 0.03 * i)
+    return out
+
+
 EFFECTS = {"normalFlagGet": normal_flag_get, "specialFlagGet": special_flag_get,
            "fuelBonus": fuel_bonus, "smokeScreen": smoke_screen, "emptyFuel": empty_fuel,
-           "carCrash": car_crash, "serviceSwitch": service_switch}
+           "carCrash": car_crash, "serviceSwitch": service_switch, "stunHit": stun_hit}

@@ -1,5 +1,5 @@
 """Short one-shot tunes: round start and clear, the challenging-stage intro, the high-score
-fanfare and the extra-life arpeggio. All written for this game."""
+fanfare, the extra-life arpeggio and the game-over lament. All written for this game."""
 from synth_chords import arpeggio_line, bass_line
 from synth_seq import DrumLane, Instrument, Piece, Track
 
@@ -105,4 +105,19 @@ def extend_sound():
     ])
 
 
-JINGLES = [round_start, round_clear, challenging_stage_start, high_score, extend_sound]
+def game_over():
+    """The last car gone: a run down C minor that stops short of home, then lands on a low C
+    with a soft crash under it, 2.4 s; the chord rings out by 2.8 s."""
+    return Piece("gameOver", 150, 4, ring_out=2.8, tracks=[
+        Track("lead", BRASS, "G5:.5 Eb5:.5 C5:.5 G4:.5 Ab4:1 B4:1 | C5:2 r:2", gain=0.30),
+        Track("harmony", HORN, "Eb5:.5 C5:.5 G4:.5 Eb4:.5 F4:1 D4:1 | Eb4:2 r:2", gain=0.18),
+        Track("bass", BASS, "C3:1 G2:1 F2:1 G2:1 | C2:2 r:2", gain=0.40),
+    ], lanes=[
+        DrumLane("kick", "X.......X.......|X...............", gain=0.5),
+        DrumLane("snare", "........x.x.xxXX|................", gain=0.4),
+        DrumLane("crash", "................|X...............", gain=0.25),
+    ])
+
+
+JINGLES = [round_start, round_clear, challenging_stage_start, high_score, extend_sound,
+           game_over]

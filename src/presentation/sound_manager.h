@@ -1,6 +1,6 @@
 #pragma once
-// SoundManager: plays and stops the game's fourteen sounds (the table below) by name. Other
-// components never hold audio sources of their own; a name outside the table does nothing.
+// SoundManager: plays and stops the game's sounds (the table below) by name. Other components
+// never hold audio sources of their own; a name outside the table does nothing.
 
 #include <array>
 #include <string_view>
@@ -31,6 +31,8 @@ class SoundManager : public engine::Component {
     engine::AudioSource* carCrash = nullptr;
     engine::AudioSource* highScore = nullptr;
     engine::AudioSource* serviceSwitch = nullptr;
+    engine::AudioSource* stunHit = nullptr;   // a red car runs into the smoke
+    engine::AudioSource* gameOver = nullptr;  // the last car is gone
 
     void awake() override;
 
@@ -63,7 +65,7 @@ struct SoundSpec {
 
 // Every sound the game plays; the scene builds a source for each. The mix is in the files
 // (tools/gen_sounds.py levels each to its loudness), so every source plays at full volume.
-inline constexpr std::array<SoundSpec, 14> kSounds{{
+inline constexpr std::array<SoundSpec, 16> kSounds{{
     {"roundClear", &SoundManager::roundClear, false, 1},
     {"roundStart", &SoundManager::roundStart, false, 1},
     {"smokeScreen", &SoundManager::smokeScreen, false, 1},
@@ -78,6 +80,8 @@ inline constexpr std::array<SoundSpec, 14> kSounds{{
     {"carCrash", &SoundManager::carCrash, false, 1},
     {"highScore", &SoundManager::highScore, false, 1},
     {"serviceSwitch", &SoundManager::serviceSwitch, false, 1},
+    {"stunHit", &SoundManager::stunHit, false, 1},
+    {"gameOver", &SoundManager::gameOver, false, 1},
 }};
 
 }  // namespace flagrunner

@@ -66,6 +66,10 @@ constexpr SoundSpec kSounds[] = {
     {"highScore", 1.5, 2.8, Play::kOnce},
     {"serviceSwitch", 0.15, 0.5, Play::kOnce},
     {"titleMusic", 16.0, 30.0, Play::kMusicLoop},
+    // Over well inside the three seconds a red car stays stunned.
+    {"stunHit", 0.4, 1.2, Play::kOnce},
+    // Over before the game-over panel leaves.
+    {"gameOver", 1.5, 3.5, Play::kOnce},
 };
 
 struct WavClip {

@@ -8,6 +8,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/mix_limiter.h"
 #include "engine/core/file_read.h"
 #include "engine/core/world.h"
 
@@ -30,6 +31,13 @@ bool deviceTaken = false;
 // 0..1; anything else, NaN included, is pulled into range (NaN to silence).
 float unitVolume(float v) {
     return v > 0 ? (v < 1 ? v : 1) : 0;
+}
+
+// The mixer's post-mix hook: the summed block, 16-bit mono, through the limiter.
+void limitMix(void* limiter, Uint8* stream, int bytes) {
+    auto* samples = reinterpret_cast<std::int16_t*>(stream);
+    static_cast<MixLimiter*>(limiter)->process(
+        {samples, static_cast<std::size_t>(bytes) / sizeof(std::int16_t)});
 }
 
 }  // namespace
@@ -60,7 +68,9 @@ void AudioSystem::openDevice() {
         deviceTaken = true;
         Mix_AllocateChannels(channels_.size());
         for (int channel = 0; channel < channels_.size(); ++channel)
-            Mix_Volume(channel, MIX_MAX_VOLUME);
+            Mix_Volume(channel, MIX_MAX_VOLUME / MixLimiter::kHeadroom);
+        limiter_ = std::make_unique<MixLimiter>(kFrequency);
+        Mix_SetPostMix(limitMix, limiter_.get());
         return;
     }
     world_.log().info("audio: no sound device (", reason,
@@ -69,6 +79,7 @@ void AudioSystem::openDevice() {
 
 AudioSystem::~AudioSystem() {
     if (!deviceOpen_) return;
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     clips_.clear();  // chunks are freed while the mixer is still open
     Mix_CloseAudio();
@@ -110,7 +121,7 @@ void AudioSystem::setListenerVolume(float volume) {
 
 int AudioSystem::channelVolume(int channel) const {
     if (channel < 0 || channel >= channels_.size()) return 0;
-    return deviceOpen_ ? Mix_Volume(channel, -1) : volumes_[static_cast<std::size_t>(channel)];
+    return volumes_[static_cast<std::size_t>(channel)];
 }
 
 bool AudioSystem::channelPlaying(int channel) const {
@@ -156,7 +167,10 @@ int AudioSystem::mixerVolume(const AudioSource& source) const {
 
 void AudioSystem::setChannelVolume(int channel, int volume) {
     volumes_[static_cast<std::size_t>(channel)] = volume;
-    if (deviceOpen_) Mix_Volume(channel, volume);
+    // The mixer plays every channel with headroom; the limiter makes it up after the sum.
+    if (deviceOpen_)
+        Mix_Volume(channel, static_cast<int>(std::lround(static_cast<float>(volume) /
+                                                         MixLimiter::kHeadroom)));
 }
 
 }  // namespace engine

@@ -21,6 +21,7 @@ namespace engine {
 
 class World;
 class AudioSource;
+class MixLimiter;
 
 struct AudioSettings {
     // Where clips are read from when the world has no Assets service: "Sounds/x" is
@@ -56,8 +57,8 @@ class AudioSystem {
     // Channels held by sources, and channels the mixer has.
     int usedChannels() const { return channels_.used(); }
     int channelCount() const { return channels_.size(); }
-    // A channel's volume, 0..MIX_MAX_VOLUME (128): read back from the mixer when a device is
-    // open, else the value it would have been given.
+    // A channel's volume, 0..MIX_MAX_VOLUME (128), as its source and the listener set it (the
+    // mixer itself is given a quarter of it, made up after the sum: see MixLimiter).
     int channelVolume(int channel) const;
     // Whether the mixer is playing a channel (with no device: whether its source is playing).
     bool channelPlaying(int channel) const;
@@ -85,6 +86,7 @@ class AudioSystem {
     ChannelTable channels_{kInitialChannels};
     std::vector<int> volumes_;                                 // last volume given to each channel
     std::map<std::string, std::unique_ptr<AudioClip>> clips_;  // nullptr: failed to load
+    std::unique_ptr<MixLimiter> limiter_;                      // with a device: the post-mix
 };
 
 }  // namespace engine
