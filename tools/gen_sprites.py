@@ -69,6 +69,12 @@ def all_sprites():
                         f"{sprite_bang.FRAMES}"))
     for name, image in sprite_effects.debris().items():
         sprites.append((f"{name}.png", image, "crash debris"))
+    red_resting = next(image for name, image, _ in sprites if name == "RedCar.png")
+    sprites.append(("RedCar_flash.png", sprite_effects.silhouette(red_resting),
+                    "red pursuit car's white flash when the smoke stuns it"))
+    for k in range(len(sprite_effects.SPARKLE_COLOURS)):
+        sprites.append((f"Sparkle_{k + 1}.png", sprite_effects.sparkle(k),
+                        f"sparkle of a flag taken, frame {k + 1}"))
     for k in range(sprite_effects.STAR_FRAMES):
         sprites.append((f"Stars_{k + 1}.png", sprite_effects.stars(k),
                         f"stars over a stunned car, frame {k + 1}"))

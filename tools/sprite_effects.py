@@ -1,4 +1,5 @@
-"""Small effect sprites: the debris a crash throws and the stars over a stunned red car.
+"""Small effect sprites: the debris a crash throws, the stars over a stunned red car, the
+white flash of the stun and the sparkles of a flag taken.
 
 Drawn as pixel rows like the radar markers, at the sprites' own pixel size, so they sit at the
 same whole-number scale as everything else in the maze.
@@ -60,14 +61,17 @@ DEBRIS_KEY = {
 }
 
 STAR = [
-    "..#..",
-    ".#Y#.",
-    "#YWY#",
-    ".#Y#.",
-    "..#..",
+    "...#...",
+    "..#Y#..",
+    ".#YWY#.",
+    "#YWWWY#",
+    ".#YWY#.",
+    "..#Y#..",
+    "...#...",
 ]
 STAR_KEY = {"#": pal.OUTLINE, "Y": pal.YELLOW[2], "W": pal.YELLOW[3]}
-STARS_W, STARS_H = 24, 12
+STARS_W, STARS_H = 36, 16
+STARS_RING = (12.5, 4.0)  # half axes of the flat ring the stars ride on
 STAR_FRAMES = 4
 STARS_PER_RING = 3
 
@@ -95,8 +99,8 @@ def stars(frame):
     placed = []
     for k in range(STARS_PER_RING):
         a = 2 * math.pi * (k / STARS_PER_RING + frame / (STAR_FRAMES * STARS_PER_RING))
-        x = round(STARS_W / 2 + 8.5 * math.cos(a) - 2.5)
-        y = round(STARS_H / 2 + 3 * math.sin(a) - 2.5)
+        x = round(STARS_W / 2 + STARS_RING[0] * math.cos(a) - len(STAR[0]) / 2)
+        y = round(STARS_H / 2 + STARS_RING[1] * math.sin(a) - len(STAR) / 2)
         placed.append((y, x))
     for y, x in sorted(placed):  # the nearer stars (lower on the ring) over the farther
         for sy in range(star.height):
@@ -105,3 +109,31 @@ def stars(frame):
                 if px[3]:
                     image.set(x + sx, y + sy, px)
     return image
+
+
+def silhouette(image, outlines=(pal.OUTLINE, pal.OUTLINE_RED)):
+    """The white flash of a sprite: every opaque pixel white, its dark outline kept so the
+    shape still reads against the light smoke."""
+    out = Image(image.width, image.height)
+    for y in range(image.height):
+        for x in range(image.width):
+            px = image.get(x, y)
+            if px[3]:
+                out.set(x, y, px if px[:3] in outlines else (255, 255, 255, px[3]))
+    return out
+
+
+SPARKLE = [
+    "..#..",
+    ".#W#.",
+    "#WWW#",
+    ".#W#.",
+    "..#..",
+]
+SPARKLE_COLOURS = [pal.YELLOW[3], pal.YELLOW[2]]
+
+
+def sparkle(frame):
+    """A flag's sparkle, bright then dimmer as it flies off."""
+    key = {"#": pal.OUTLINE, "W": SPARKLE_COLOURS[frame]}
+    return from_rows(SPARKLE, key)

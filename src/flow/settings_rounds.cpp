@@ -123,6 +123,7 @@ engine::Routine Settings::gameOver() {
         if (UI* ui = UI::control.get(); ui && ui->MsgWin) ui->MsgWin->setActive(false);
     }
     if (UI* ui = UI::control.get(); ui && ui->MsgGameOver) ui->MsgGameOver->setActive(true);
+    SoundManager::play("gameOver");
     co_await engine::WaitForSeconds{kGameOverPanelPause};
     // An interstitial that opens here pauses the game until it is closed (the wait below holds).
     if (AdControl* ads = AdControl::control.get()) ads->showGoogleAd();

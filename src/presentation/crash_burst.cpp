@@ -10,6 +10,7 @@
 #include "engine/core/interpolated.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
+#include "presentation/haptic_cues.h"
 #include "presentation/screen_flash.h"
 #include "presentation/screen_shake.h"
 
@@ -24,6 +25,7 @@ constexpr int kDebrisOrder = 16;  // over the cars and the explosion
 }  // namespace
 
 void CrashBurst::start() {
+    buzz(world(), HapticCue::Crash);
     if (ScreenShake* shake = ScreenShake::control.get()) shake->kick();
     if (ScreenFlash* flash = ScreenFlash::control.get()) flash->kick();
     engine::Assets* assets = world().service<engine::Assets>();

@@ -1,46 +1,74 @@
 #include "presentation/stun_stars.h"
 
-#include <string>
-
+#include "controls/play_options.h"
 #include "enemies/red_car.h"
 #include "engine/core/game_object.h"
 #include "engine/core/interpolated.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
+#include "presentation/haptic_cues.h"
+#include "presentation/sound_manager.h"
 
 namespace flagrunner {
 
 namespace {
-constexpr int kStarsOrder = 17;  // over everything else in the maze
+constexpr int kFlashOrder = 14;  // over the red cars (13)
+constexpr int kStarsOrder = 17;  // over everything else in the maze, the smoke included
 }  // namespace
 
+engine::SpriteRenderer& StunStars::layer(const char* name, int order) {
+    engine::GameObject& o = world().createObject(name, &gameObject());
+    auto& renderer = o.addComponent<engine::SpriteRenderer>();
+    o.addComponent<engine::Interpolated>();  // sampled as the red cars are: they keep together
+    renderer.sortingOrder = order;
+    renderer.visible = false;
+    return renderer;
+}
+
 void StunStars::start() {
-    for (auto& star : stars_) {
-        engine::GameObject& o = world().createObject("StunStars", &gameObject());
-        star = &o.addComponent<engine::SpriteRenderer>();
-        o.addComponent<engine::Interpolated>();  // sampled as the red cars are: they keep together
-        star->sortingOrder = kStarsOrder;
-        star->visible = false;
+    for (Slot& slot : slots_) {
+        slot.stars = &layer(kStarsObject, kStarsOrder);
+        slot.flash = &layer(kFlashObject, kFlashOrder);
+        slot.flash->sprite = flash;
     }
 }
 
 void StunStars::update() {
-    age_ += world().time().deltaTime;
+    const float dt = world().time().deltaTime;
+    age_ += dt;
     const engine::Sprite* frame =
         frames.empty() ? nullptr
                        : frames[static_cast<std::size_t>(age_ * kFramesPerSecond) % frames.size()];
-    std::size_t used = 0;
-    for (engine::FindCache& find : cars_) {
-        engine::GameObject* car = find.get(world());
+    bool newStun = false;
+    for (Slot& slot : slots_) {
+        engine::GameObject* car = slot.car.get(world());
         const RedCar* red = car ? car->getComponent<RedCar>() : nullptr;
-        if (!red || !red->isFaint || used == stars_.size()) continue;
-        engine::SpriteRenderer* star = stars_[used++];
-        const engine::Vec3 at = car->position();
-        star->gameObject().setPosition({at.x, at.y + kAbove, at.z});
-        star->sprite = frame;
-        star->visible = true;
+        const bool stunned = red && red->isFaint;
+        if (stunned && !slot.stunned) {
+            slot.stunAge = 0;
+            newStun = true;
+        } else if (stunned) {
+            slot.stunAge += dt;
+        }
+        slot.stunned = stunned;
+        follow(slot, stunned ? car : nullptr, frame);
     }
-    for (; used < stars_.size(); ++used) stars_[used]->visible = false;
+    if (newStun) {
+        SoundManager::play("stunHit");
+        buzz(world(), HapticCue::Stun);
+    }
+}
+
+void StunStars::follow(Slot& slot, const engine::GameObject* car, const engine::Sprite* frame) {
+    slot.stars->visible = car != nullptr;
+    slot.flash->visible = car && !playOptions().reducedMotion && slot.stunAge < kFlashSeconds &&
+                          static_cast<int>(slot.stunAge / kFlashBlink) % 2 == 0;
+    if (!car) return;
+    const engine::Vec3 at = car->position();
+    slot.stars->gameObject().setPosition({at.x, at.y + kAbove, at.z});
+    slot.stars->sprite = frame;
+    slot.flash->gameObject().setPosition(at);
+    slot.flash->gameObject().setRotation(car->rotation());
 }
 
 }  // namespace flagrunner

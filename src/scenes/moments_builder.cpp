@@ -10,7 +10,9 @@
 #include "engine/ui/toggle.h"
 #include "presentation/car_fade_in.h"
 #include "presentation/card.h"
+#include "presentation/extra_car_callout.h"
 #include "presentation/flag_callouts.h"
+#include "presentation/flag_sparkle.h"
 #include "presentation/fuel_tally.h"
 #include "presentation/game_over_scores.h"
 #include "presentation/high_score_moment.h"
@@ -32,6 +34,7 @@ using ui::Place;
 constexpr engine::Color kFlash{1, 0.97f, 0.88f, 0.6f};
 constexpr engine::Color kLuckyGreen{0.45f, 1, 0.5f, 1};
 constexpr engine::Color kSpecialPink{1, 0.55f, 0.95f, 1};
+constexpr engine::Color kExtraCarCyan{0.45f, 0.95f, 1, 1};
 constexpr int kStarFrames = 4;
 constexpr float kGameOverHeight = 320;
 
@@ -87,6 +90,13 @@ void buildMoments(engine::World& w, engine::GameObject* overlay,
     auto& stars = moments.addComponent<StunStars>();
     for (int k = 1; k <= kStarFrames; ++k)
         stars.frames.push_back(ui::sprite(w, "Sprites/Stars_" + std::to_string(k)));
+    stars.flash = ui::sprite(w, "Sprites/RedCar_flash");
+
+    auto& sparkle = moments.addComponent<FlagSparkle>();
+    sparkle.bright = ui::sprite(w, "Sprites/Sparkle_1");
+    sparkle.dim = ui::sprite(w, "Sprites/Sparkle_2");
+    if (engine::GameObject* score = w.find("Score"))
+        sparkle.score = score->getComponent<engine::Text>();
 
     auto& round = moments.addComponent<RoundCard>();
     round.card = &cardPanel(w, overlay, "RoundCard", {0, 300}, {560, 130});
@@ -95,6 +105,8 @@ void buildMoments(engine::World& w, engine::GameObject* overlay,
     auto& flags = moments.addComponent<FlagCallouts>();
     flags.lucky = &callout(w, overlay, "LuckyCallout", "LUCKY!", 230, kLuckyGreen);
     flags.special = &callout(w, overlay, "SpecialCallout", "SPECIAL x2", 330, kSpecialPink);
+    moments.addComponent<ExtraCarCallout>().card =
+        &callout(w, overlay, "ExtraCarCallout", ExtraCarCallout::kText, -230, kExtraCarCyan);
 
     auto& tally = moments.addComponent<FuelTally>();
     tally.card = &cardPanel(w, overlay, "FuelTally", {0, -110}, {600, 210});

@@ -17,6 +17,7 @@
 #include "presentation/scene_fade.h"
 #include "presentation/screen_shake.h"
 #include "presentation/sound_manager.h"
+#include "presentation/stun_stars.h"
 #include "scenes/game_harness.h"
 
 using namespace flagrunner;
@@ -197,7 +198,9 @@ TEST(StunStars, CircleOverAStunnedRedCarOnly) {
     auto visibleStars = [&] {
         int n = 0;
         for (engine::GameObject* child : g.find("Moments")->children())
-            if (child->getComponent<engine::SpriteRenderer>()->visible) ++n;
+            if (child->name == StunStars::kStarsObject &&
+                child->getComponent<engine::SpriteRenderer>()->visible)
+                ++n;
         return n;
     };
     EXPECT_EQ(visibleStars(), 0);
@@ -207,7 +210,9 @@ TEST(StunStars, CircleOverAStunnedRedCarOnly) {
     ASSERT_EQ(visibleStars(), 1);
     const engine::Vec3 car = g.find("RedCar1")->position();
     for (engine::GameObject* child : g.find("Moments")->children()) {
-        if (!child->getComponent<engine::SpriteRenderer>()->visible) continue;
+        if (child->name != StunStars::kStarsObject ||
+            !child->getComponent<engine::SpriteRenderer>()->visible)
+            continue;
         EXPECT_EQ(child->position().x, car.x);
         EXPECT_GT(child->position().y, car.y) << "over the car";
     }

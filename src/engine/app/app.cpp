@@ -23,6 +23,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
+#include "engine/input/haptics.h"
 #include "engine/input/input.h"
 #include "engine/input/pointer_forwarding.h"
 #include "engine/input/sdl_input.h"
@@ -301,6 +302,7 @@ void App::setUpServices() {
     audio.assetsRoot = assets_->root();
     audio.openDevice = !options_.logicOnly;
     w.setService<AudioSystem>(std::make_shared<AudioSystem>(w, audio));
+    w.setService<Haptics>(deviceHaptics());
 
     inputSource_ = std::make_unique<SdlInputSource>();
     if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_);

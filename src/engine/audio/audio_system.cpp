@@ -169,8 +169,8 @@ void AudioSystem::setChannelVolume(int channel, int volume) {
     volumes_[static_cast<std::size_t>(channel)] = volume;
     // The mixer plays every channel with headroom; the limiter makes it up after the sum.
     if (deviceOpen_)
-        Mix_Volume(channel, static_cast<int>(std::lround(static_cast<float>(volume) /
-                                                         MixLimiter::kHeadroom)));
+        Mix_Volume(channel, static_cast<int>(
+                                std::lround(static_cast<float>(volume) / MixLimiter::kHeadroom)));
 }
 
 }  // namespace engine

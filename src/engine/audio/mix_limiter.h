@@ -13,8 +13,8 @@ namespace engine {
 
 class MixLimiter {
   public:
-    static constexpr int kHeadroom = 4;          // the mixer's channels play at 1 / kHeadroom
-    static constexpr float kCeiling = 0.944f;    // -0.5 dBFS, of full scale
+    static constexpr int kHeadroom = 4;        // the mixer's channels play at 1 / kHeadroom
+    static constexpr float kCeiling = 0.944f;  // -0.5 dBFS, of full scale
     static constexpr float kReleaseSeconds = 0.08f;
 
     explicit MixLimiter(int sampleRate);
