@@ -1,6 +1,8 @@
 #include "scenes/leaderboard_builder.h"
 
 #include "daily/daily_run.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
@@ -10,6 +12,8 @@
 #include "leaderboard/last_game.h"
 #include "leaderboard/local_scores.h"
 #include "leaderboard/online_scores.h"
+#include "leaderboard/record_celebration.h"
+#include "leaderboard/record_rank.h"
 #include "leaderboard/score_server.h"
 #include "leaderboard/top_scores_view.h"
 #include "replay/game_tape.h"
@@ -26,6 +30,7 @@ constexpr float kColumnX = 235;  // the left edge of the right-hand column
 constexpr float kRowFont = 40;
 constexpr float kLetterSpacing = 150;
 constexpr float kArrowSize = 96;  // thumb-sized on a phone
+constexpr float kConfettiSize = 20;
 
 TopScoresView& buildTable(engine::World& w, engine::GameObject* canvas) {
     // On a panel of its own: the title's maze moves behind it.
@@ -54,6 +59,7 @@ struct FinishedGame {
     LastGame game;
     bool local = false;  // enters the device's top ten
     bool world = false;  // goes to the world leaderboard
+    RecordRank rank;     // the place it takes
 };
 
 // The tape of the game that ended, once the tape has seen the game over (a frame after the title
@@ -122,6 +128,7 @@ void buildEntry(engine::World& w, engine::GameObject* canvas, const FinishedGame
         entry.take();
     });
     entry.move(0);  // shows the letters
+    addCelebration(w, panel, finished.rank);
     entry.onDone = [&w, &view, finished](const std::string& initials) {
         if (finished.world) queueForTheWorld(w, initials, finished.game);
         engine::Prefs* prefs = w.prefs();
@@ -132,6 +139,29 @@ void buildEntry(engine::World& w, engine::GameObject* canvas, const FinishedGame
             w.log().error("could not store the top ten: ", prefs->lastError());
         view.showLocal(table.entries());
     };
+}
+
+// The place the score took on a badge over the panel's top edge, confetti and the fanfare.
+void addCelebration(engine::World& w, engine::GameObject& panel, const RecordRank& rank) {
+    auto& party = panel.addComponent<RecordCelebration>();
+    for (engine::Image*& piece : party.confetti) {
+        piece = &ui::image(w, "Confetti", &panel,
+                           Place{{0.5f, 1}, {0.5f, 0.5f}, {}, {kConfettiSize, kConfettiSize}},
+                           "Sprites/Sparkle_1");
+        piece->raycastTarget = false;
+    }
+    engine::Text& badge =
+        ui::text(w, "InitialsRank", &panel, Place{{0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {640, 64}},
+                 rankText(rank), 56, ui::kYellow);
+    badge.effect = engine::TextEffect::Outline;
+    badge.effectColor = {0.05f, 0.04f, 0.1f, 1};
+    badge.effectDistance = 2;
+    party.badge = &badge;
+    engine::GameObject& music = w.createObject("RecordFanfare", &panel);
+    auto& fanfare = music.addComponent<engine::AudioSource>();
+    if (auto* audio = w.service<engine::AudioSystem>())
+        fanfare.clip = audio->clip("Sounds/highScore");
+    party.fanfare = &fanfare;
 }
 
 // The game that just ended, if it is the player's and enters a table: the device's top ten, or
@@ -151,7 +181,11 @@ std::optional<FinishedGame> finishedGame(engine::World& w, const LocalScores& ta
     const bool world =
         attempt ? sending && !attempt->practice
                 : sending && (!online->worldList() || online->worldList()->qualifies(game->score));
-    FinishedGame out{*game, table.qualifies(game->score), world};
+    // The place shown: the device's, else the world list's (a day's board ranks on its own).
+    const WorldScores* list =
+        !attempt && online && online->worldList() ? &*online->worldList() : nullptr;
+    FinishedGame out{*game, table.qualifies(game->score), world,
+                     recordRank(table, list, game->score)};
     if (!out.local && !out.world) return std::nullopt;
     return out;
 }

@@ -28,7 +28,7 @@ Target targetOf(const std::string& path) {
     return Target::Other;
 }
 
-std::string folderOf(const std::string& path) {
+[[maybe_unused]] std::string folderOf(const std::string& path) {  // not in the browser
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);

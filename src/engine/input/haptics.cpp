@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -35,11 +36,10 @@ class PageVibrate : public Haptics::Motor {
     void vibrate(int milliseconds, float strength) override {
         const int ms = std::max(
             1, static_cast<int>(std::lround(milliseconds * std::clamp(strength, 0.3f, 1.0f))));
-        EM_ASM(
-            {
-                if (typeof navigator.vibrate == 'function') navigator.vibrate($0);
-            },
-            ms);
+        char script[96];
+        std::snprintf(script, sizeof script,
+                      "if (typeof navigator.vibrate == 'function') navigator.vibrate(%d);", ms);
+        emscripten_run_script(script);
     }
 };
 #endif
