@@ -76,6 +76,29 @@ void queueForTheWorld(engine::World& w, const std::string& initials, const LastG
     online->queue(initials, game.score, tape->replay);
 }
 
+// The place the score took on a badge over the panel's top edge, confetti and the fanfare.
+void addCelebration(engine::World& w, engine::GameObject& panel, const RecordRank& rank) {
+    auto& party = panel.addComponent<RecordCelebration>();
+    for (engine::Image*& piece : party.confetti) {
+        piece = &ui::image(w, "Confetti", &panel,
+                           Place{{0.5f, 1}, {0.5f, 0.5f}, {}, {kConfettiSize, kConfettiSize}},
+                           "Sprites/Sparkle_1");
+        piece->raycastTarget = false;
+    }
+    engine::Text& badge =
+        ui::text(w, "InitialsRank", &panel, Place{{0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {640, 64}},
+                 rankText(rank), 56, ui::kYellow);
+    badge.effect = engine::TextEffect::Outline;
+    badge.effectColor = {0.05f, 0.04f, 0.1f, 1};
+    badge.effectDistance = 2;
+    party.badge = &badge;
+    engine::GameObject& music = w.createObject("RecordFanfare", &panel);
+    auto& fanfare = music.addComponent<engine::AudioSource>();
+    if (auto* audio = w.service<engine::AudioSystem>())
+        fanfare.clip = audio->clip("Sounds/highScore");
+    party.fanfare = &fanfare;
+}
+
 void buildEntry(engine::World& w, engine::GameObject* canvas, const FinishedGame& finished,
                 TopScoresView& view) {
     const LastGame& game = finished.game;
@@ -139,29 +162,6 @@ void buildEntry(engine::World& w, engine::GameObject* canvas, const FinishedGame
             w.log().error("could not store the top ten: ", prefs->lastError());
         view.showLocal(table.entries());
     };
-}
-
-// The place the score took on a badge over the panel's top edge, confetti and the fanfare.
-void addCelebration(engine::World& w, engine::GameObject& panel, const RecordRank& rank) {
-    auto& party = panel.addComponent<RecordCelebration>();
-    for (engine::Image*& piece : party.confetti) {
-        piece = &ui::image(w, "Confetti", &panel,
-                           Place{{0.5f, 1}, {0.5f, 0.5f}, {}, {kConfettiSize, kConfettiSize}},
-                           "Sprites/Sparkle_1");
-        piece->raycastTarget = false;
-    }
-    engine::Text& badge =
-        ui::text(w, "InitialsRank", &panel, Place{{0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {640, 64}},
-                 rankText(rank), 56, ui::kYellow);
-    badge.effect = engine::TextEffect::Outline;
-    badge.effectColor = {0.05f, 0.04f, 0.1f, 1};
-    badge.effectDistance = 2;
-    party.badge = &badge;
-    engine::GameObject& music = w.createObject("RecordFanfare", &panel);
-    auto& fanfare = music.addComponent<engine::AudioSource>();
-    if (auto* audio = w.service<engine::AudioSystem>())
-        fanfare.clip = audio->clip("Sounds/highScore");
-    party.fanfare = &fanfare;
 }
 
 // The game that just ended, if it is the player's and enters a table: the device's top ten, or

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "leaderboard/local_scores.h"
+#include "leaderboard/record_celebration.h"
 #include "scenes/game_harness.h"
 #include "scenes/input_driver.h"
 #include "shell/start_control.h"
@@ -91,6 +93,30 @@ TEST(InitialsEntry, NothingIsAskedForAGameThePlayerDidNotPlayOrThatEntersNoTable
     t.endWith(1000);
     EXPECT_FALSE(t.asking()) << "equalling the tenth score enters no table";
     EXPECT_EQ(t.row(10), "10. TOP  1000");
+}
+
+TEST(InitialsEntry, ShowsThePlaceTakenAndCelebratesIt) {
+    GameOver t;
+    LocalScores table;
+    for (int score : {9000, 5000, 1200}) table.insert({"TOP", score});
+    table.save(t.g.prefs());
+    t.endWith(4321);
+    ASSERT_TRUE(t.asking());
+    const auto* badge = t.g.find("InitialsRank")->getComponent<engine::Text>();
+    EXPECT_EQ(badge->text, "3RD PLACE!");
+    EXPECT_TRUE(t.g.find("RecordFanfare")->getComponent<engine::AudioSource>()->isPlaying());
+    auto confettiFlying = [&] {
+        int n = 0;
+        for (engine::GameObject* o : t.g.find(InitialsEntry::kObjectName)->children())
+            n += o->name == "Confetti" && o->activeSelf();
+        return n;
+    };
+    t.g.frames(10);
+    EXPECT_EQ(confettiFlying(), RecordCelebration::kConfetti);
+    t.g.seconds(RecordCelebration::kBurstEvery * RecordCelebration::kBursts +
+                RecordCelebration::kConfettiLife);
+    EXPECT_EQ(confettiFlying(), 0) << "the celebration is over";
+    EXPECT_TRUE(t.asking()) << "and the entry still waits for the initials";
 }
 
 }  // namespace
