@@ -131,7 +131,8 @@ class GarbageServer {
             const int client = ::accept(fd_, nullptr, nullptr);
             if (client < 0) return;
             const char garbage[] = "\x00\xff\x13\x37 not HTTP at all\r\n\r\n\x1b[2J";
-            [[maybe_unused]] const auto n = ::write(client, garbage, sizeof garbage);
+            // A client that has hung up already must not take the test down with SIGPIPE.
+            [[maybe_unused]] const auto n = ::send(client, garbage, sizeof garbage, MSG_NOSIGNAL);
             ::close(client);
         });
     }
