@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <deque>
 #include <exception>
 #include <memory>
@@ -224,6 +225,9 @@ class HttplibTransport : public ScoreTransport {
 
 std::unique_ptr<ScoreTransport> makeScoreTransport(const std::string& baseUrl,
                                                    const TransportLimits& limits) {
+    // The HTTP library writes to its sockets without MSG_NOSIGNAL: a server that hangs up while
+    // a game is being sent would end the whole game with SIGPIPE. Its error return is enough.
+    std::signal(SIGPIPE, SIG_IGN);
     return std::make_unique<HttplibTransport>(baseUrl, limits);
 }
 

@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "leaderboard/score_transport.h"
@@ -22,7 +24,10 @@ using namespace flagrunner;
 
 namespace {
 
+// The trickling server is waited out for this long; every other answer ends on its own long
+// before the roomy deadline, however loaded the machine.
 constexpr double kDeadline = 0.3;
+constexpr double kRoomyDeadline = 20;
 
 class HostileServer {
   public:
@@ -148,9 +153,10 @@ class GarbageServer {
     std::thread thread_;
 };
 
-HttpReply ask(const std::string& address, bool post, const std::string& path) {
+HttpReply ask(const std::string& address, bool post, const std::string& path,
+              double deadline = kRoomyDeadline) {
     TransportLimits limits;
-    limits.deadlineSeconds = kDeadline;
+    limits.deadlineSeconds = deadline;
     auto transport = makeScoreTransport(address, limits);
     std::atomic<bool> done = false;
     HttpReply got;
@@ -164,7 +170,7 @@ HttpReply ask(const std::string& address, bool post, const std::string& path) {
         transport->get(path, finished);
     while (!done) {
         transport->poll();
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the worker's turn
     }
     return got;
 }
@@ -190,7 +196,9 @@ TEST(HostileServer, EveryAnswerEndsBoundedAndOnlyTheServersOwnMovesAGame) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        const HttpReply reply = ask(server.address(), c.post, c.path);
+        const bool trickle = std::string_view(c.path) == "/trickle";
+        const HttpReply reply =
+            ask(server.address(), c.post, c.path, trickle ? kDeadline : kRoomyDeadline);
         EXPECT_EQ(reply.status, c.status) << reply.error;
         EXPECT_NE(reply.error.find(c.error), std::string::npos) << reply.error;
         if (c.post) {
