@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "presentation/art_scale.h"
+
 namespace flagrunner {
 
 namespace {
@@ -41,8 +43,11 @@ RectF centred(Vec2 size, const RectF& box) {
     return {box.x + (box.w - size.x) / 2, box.y + (box.h - size.y) / 2, size.x, size.y};
 }
 
-float cellSizeFor(const RectF& view) {
-    return std::max(0.0f, std::min(view.w / kCellsAcrossAtLeast, view.h / kCellsHighAtLeast));
+// Near the size that shows the cells wanted, at a whole-pixel scale of the art.
+float cellSizeFor(const RectF& view, float pixelsPerUnit) {
+    const float wanted =
+        std::max(0.0f, std::min(view.w / kCellsAcrossAtLeast, view.h / kCellsHighAtLeast));
+    return wholePixelCellSize(wanted, pixelsPerUnit);
 }
 
 void placeRadar(GameLayout& out, const RectF& box) {
@@ -85,7 +90,7 @@ void landscape(const LayoutInput& in, GameLayout& out) {
     placeRadar(out, nonNegative({x, hud.panel.y + pad, inner, y - hud.panel.y - pad}));
 
     const RectF& view = out.mazeView;
-    out.cellSize = cellSizeFor(view);
+    out.cellSize = cellSizeFor(view, in.pixelsPerUnit);
     out.controlArea = view;
     const float stick = kStickSide * cs, smoke = kSmokeSide * cs, gear = kGearSide * cs;
     out.smoke = {right(view) - kControlCorner.x - smoke,
@@ -136,7 +141,7 @@ void portrait(const LayoutInput& in, GameLayout& out) {
     const float viewHeight =
         std::max(below - zoneHeight, std::min(below, in.canvas.y * kMinMazeShare));
     out.mazeView = nonNegative({safe.x, hud.panel.y - viewHeight, safe.w, viewHeight});
-    out.cellSize = cellSizeFor(out.mazeView);
+    out.cellSize = cellSizeFor(out.mazeView, in.pixelsPerUnit);
     out.controlArea = nonNegative({safe.x, safe.y, safe.w, zoneHeight});
     out.smoke = {right(safe) - kControlCorner.x - smoke,
                  safe.y + kControlCorner.y + (stick - smoke) / 2, smoke, smoke};

@@ -59,7 +59,7 @@ struct GameLayout {
     Orientation orientation = Orientation::Landscape;
     engine::RectF safe;      // the canvas less the safe-area insets
     engine::RectF mazeView;  // the camera's viewport
-    float cellSize = 64;     // canvas units per maze cell in the maze view
+    float cellSize = 64;     // canvas units per maze cell: whole screen pixels an art pixel
     HudLayout hud;
     engine::RectF radar;  // the radar's panel, kRadarSize scaled to fit
     float radarScale = 1;

@@ -20,7 +20,8 @@
 namespace {
 
 constexpr int kReach = 64;   // the largest step looked for, in pixels
-constexpr int kSpacing = 3;  // pixels compared: one in kSpacing each way
+constexpr int kSpacing = 3;  // the coarse search compares one pixel in kSpacing each way
+constexpr int kRefine = 6;   // then every pixel, this far either side of its answer
 
 struct Picture {
     int w = 0, h = 0;
@@ -54,28 +55,47 @@ struct Shift {
     int length() const { return std::abs(dx) + std::abs(dy); }
 };
 
-// The shift that carries most of `a` onto `b`: b(x, y) == a(x - dx, y - dy).
+struct Bounds {
+    int x0, x1, y0, y1;
+};
+
+// How many pixels of `b` in the bounds (one in `spacing` each way) match `a` under the shift.
+long matches(const Picture& a, const Picture& b, const Bounds& r, Shift s, int spacing) {
+    long score = 0;
+    for (int y = r.y0; y < r.y1; y += spacing)
+        for (int x = r.x0; x < r.x1; x += spacing) score += b.at(x, y) == a.at(x - s.dx, y - s.dy);
+    return score;
+}
+
+// The shift that carries most of `a` onto `b`: b(x, y) == a(x - dx, y - dy). A coarse search
+// over sparse pixels, then every pixel near its answer: the art's flat areas match as well a
+// few pixels off, and only its edges (every pixel of them) tell the true shift.
 Shift bestShift(const Picture& a, const Picture& b, const Region& r) {
-    const int x0 = std::max(kReach, static_cast<int>(r.x0 * a.w));
-    const int x1 = std::min(a.w - kReach, static_cast<int>(r.x1 * a.w));
-    const int y0 = std::max(kReach, static_cast<int>(r.y0 * a.h));
-    const int y1 = std::min(a.h - kReach, static_cast<int>(r.y1 * a.h));
-    Shift best;
-    long bestScore = -1;
-    for (int axis = 0; axis < 2; ++axis) {
-        for (int d = -kReach; d <= kReach; ++d) {
-            if (axis == 1 && d == 0) continue;  // already tried
-            const int dx = axis == 0 ? d : 0, dy = axis == 1 ? d : 0;
-            long score = 0;
-            for (int y = y0; y < y1; y += kSpacing)
-                for (int x = x0; x < x1; x += kSpacing) score += b.at(x, y) == a.at(x - dx, y - dy);
-            const Shift s{dx, dy};
+    const Bounds bounds{std::max(kReach, static_cast<int>(r.x0 * a.w)),
+                        std::min(a.w - kReach, static_cast<int>(r.x1 * a.w)),
+                        std::max(kReach, static_cast<int>(r.y0 * a.h)),
+                        std::min(a.h - kReach, static_cast<int>(r.y1 * a.h))};
+    auto search = [&](int axis, int from, int to, int spacing, Shift& best, long& bestScore) {
+        for (int d = from; d <= to; ++d) {
+            const Shift s{axis == 0 ? d : 0, axis == 1 ? d : 0};
+            const long score = matches(a, b, bounds, s, spacing);
             if (score > bestScore || (score == bestScore && s.length() < best.length())) {
                 best = s;
                 bestScore = score;
             }
         }
-    }
+    };
+    Shift coarse;
+    long coarseScore = -1;
+    for (int axis = 0; axis < 2; ++axis)
+        search(axis, -kReach, kReach, kSpacing, coarse, coarseScore);
+    const int axis = coarse.dx != 0 ? 0 : 1;
+    const int at = axis == 0 ? coarse.dx : coarse.dy;
+    Shift best;
+    long bestScore = -1;
+    search(axis, std::max(-kReach, at - kRefine), std::min(kReach, at + kRefine), 1, best,
+           bestScore);
+    if (at == 0) search(0, -kRefine, kRefine, 1, best, bestScore);  // still, or across?
     return best;
 }
 
