@@ -27,6 +27,7 @@
 #include "shell/start_control.h"
 #include "shell/start_keys.h"
 #include "shell/title_layout.h"
+#include "shell/title_motion.h"
 
 namespace flagrunner {
 
@@ -122,6 +123,9 @@ void buildStartScene(engine::World& w) {
     layout.startLabel =
         &ui::text(w, "StartLabel", &buttonImage.gameObject(),
                   Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {520, 64}}, "START", 64, ui::kWhite);
+    auto& motion = controller.addComponent<TitleMotion>();
+    motion.logo = layout.logo;
+    motion.startLabel = layout.startLabel;
     auto* label = layout.startLabel->gameObject().getComponent<engine::RectTransform>();
     label->setAnchors({0, 0}, {1, 1});
     label->sizeDelta = {0, 0};

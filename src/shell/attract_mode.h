@@ -21,7 +21,8 @@ struct AttractModeSwitch {
 // On the title screen: counts idle seconds and starts the demo.
 class AttractMode : public engine::Component {
   public:
-    static constexpr float kIdleSeconds = 20;
+    // Soon enough that a player who put the phone down sees the game play, not a still screen.
+    static constexpr float kIdleSeconds = 12;
 
     void update() override;
     float idleSeconds() const { return idle_; }

@@ -40,13 +40,13 @@ class RecordingMotor : public engine::Haptics::Motor {
 class Payoffs : public ::testing::Test {
   protected:
     Payoffs() : saved_(playOptions()) {
-        setPlayOptions({true, false, false, false});
         motor = std::make_shared<RecordingMotor>();
         g = std::make_unique<GameHarness>(1, 638'000'000'000'000'000, [this](engine::World& w) {
             auto haptics = std::make_shared<engine::Haptics>();
             haptics->addMotor(motor);
             w.setService<engine::Haptics>(haptics);
         });
+        setPlayOptions({true, false, false, false});  // over what the scene's binding read
         g->frames(2);
     }
     ~Payoffs() override { setPlayOptions(saved_); }

@@ -1,13 +1,20 @@
-// The title's demo: it starts after twenty idle seconds, the autopilot plays it, any key ends
-// it, and the player's stored high score survives it whichever way it ends.
+// The title's demo: it starts after a while without input, the autopilot plays it, any key ends
+// it, and the player's stored high score survives it whichever way it ends. Before it the title
+// is already moving.
 #include "shell/attract_mode.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "controls/play_options.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "scenes/game_harness.h"
 #include "scenes/input_driver.h"
 #include "shell/demo_session.h"
+#include "shell/title_motion.h"
 
 using namespace flagrunner;
 using flagrunner::testing::GameHarness;
@@ -38,22 +45,22 @@ struct Title {
     int stored() { return engine::Prefs(g.prefsPath()).getInt("HighScores", 0); }
 };
 
-TEST(AttractMode, StartsAfterTwentyIdleSecondsAndAKeyPutsItOff) {
+TEST(AttractMode, StartsAfterTheIdleSecondsAndAKeyPutsItOff) {
     Title t;
-    t.seconds(19);
+    t.seconds(AttractMode::kIdleSeconds - 1);
     EXPECT_FALSE(t.demo());
     t.key(engine::Key::A);  // the player is there: the count starts again
-    t.seconds(19);
+    t.seconds(AttractMode::kIdleSeconds - 1);
     EXPECT_FALSE(t.demo());
     t.seconds(1.5f);
-    EXPECT_TRUE(t.demo()) << "twenty seconds without input";
+    EXPECT_TRUE(t.demo()) << "the idle seconds without input";
     EXPECT_TRUE(
         t.g.until([&] { return t.g.world().activeScene() == "Game" && Settings::control; }));
 }
 
 TEST(AttractMode, AKeyEndsTheDemoAndTheRecordIsTheStoredOne) {
     Title t;
-    t.seconds(20.5f);
+    t.seconds(AttractMode::kIdleSeconds + 0.5f);
     ASSERT_TRUE(
         t.g.until([&] { return t.g.world().activeScene() == "Game" && Settings::control; }));
     ASSERT_TRUE(t.g.until([&] { return t.g.settings().Scores > kRecord; }, 60 * 60))
@@ -73,7 +80,7 @@ TEST(AttractMode, AKeyEndsTheDemoAndTheRecordIsTheStoredOne) {
 
 TEST(AttractMode, ADemoThatEndsInGameOverLeavesTheRecordAlone) {
     Title t;
-    t.seconds(20.5f);
+    t.seconds(AttractMode::kIdleSeconds + 0.5f);
     ASSERT_TRUE(
         t.g.until([&] { return t.g.world().activeScene() == "Game" && Settings::control; }));
     ASSERT_TRUE(t.g.until([&] { return t.g.settings().Scores > kRecord; }, 60 * 60));
@@ -86,6 +93,39 @@ TEST(AttractMode, ADemoThatEndsInGameOverLeavesTheRecordAlone) {
     EXPECT_FALSE(t.demo());
     EXPECT_EQ(t.stored(), kRecord);
     EXPECT_EQ(t.titleHighScore(), "HI-SCORE " + std::to_string(kRecord));
+}
+
+TEST(TitleMotion, TheLogoMovesWithinTwoSecondsAndStaysStillWithReducedMotion) {
+    const PlayOptions saved = playOptions();
+    auto logoPath = [](Title& t) {
+        std::vector<float> ys;
+        for (int i = 0; i < 120; ++i) {
+            t.frame();
+            ys.push_back(
+                t.g.find("Logo")->getComponent<engine::RectTransform>()->anchoredPosition.y);
+        }
+        return ys;
+    };
+    {
+        Title t;
+        setPlayOptions({false, false, false, false});  // the scene's binding is in place
+        const auto ys = logoPath(t);
+        const auto [low, high] = std::minmax_element(ys.begin(), ys.end());
+        EXPECT_GE(*high - *low, TitleMotion::kBobHeight) << "it moved in the first two seconds";
+        EXPECT_LE(*high - *low, 2 * TitleMotion::kBobHeight) << "gently";
+        // Laid out anew (a turned phone), it rides about its new place.
+        auto* logo = t.g.find("Logo")->getComponent<engine::RectTransform>();
+        logo->anchoredPosition.y = 200;
+        const auto after = logoPath(t);
+        for (float y : after) EXPECT_NEAR(y, 200, TitleMotion::kBobHeight + 0.5f);
+    }
+    {
+        Title t;
+        setPlayOptions({false, true, false, false});
+        const auto ys = logoPath(t);
+        EXPECT_EQ(*std::min_element(ys.begin(), ys.end()), *std::max_element(ys.begin(), ys.end()));
+    }
+    setPlayOptions(saved);
 }
 
 }  // namespace
