@@ -68,8 +68,7 @@ Vec2 Camera::canvasToWorld(Vec2 p) const {
 Camera* Camera::main(World& world) {
     RenderSet* set = world.service<RenderSet>();
     if (!set) return nullptr;
-    auto cameras = set->activeCameras();
-    return cameras.empty() ? nullptr : cameras.front();
+    return set->firstActiveCamera();
 }
 
 }  // namespace engine

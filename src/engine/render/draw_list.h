@@ -32,9 +32,13 @@ class DrawList {
     void add(const DrawQuad& q) { quads_.push_back(q); }
     const std::vector<DrawQuad>& quads() const { return quads_; }
     std::vector<DrawQuad>& quads() { return quads_; }
+    // Sorts the quads from `first` on by order, ties kept as they were added (as
+    // std::stable_sort would, but through a buffer kept from frame to frame).
+    void sortByOrder(std::size_t first);
 
   private:
     std::vector<DrawQuad> quads_;
+    std::vector<DrawQuad> sortBuffer_;
 };
 
 }  // namespace engine

@@ -43,7 +43,15 @@ const PrescaledCache::Entry* PrescaledCache::get(const Texture& texture, const S
     if (it == entries_.end()) {
         Entry entry;
         if (!make(texture, src, w, h, tint, entry)) return nullptr;
-        it = entries_.emplace(key, entry).first;
+        if (spareNodes_.empty()) {
+            it = entries_.emplace(key, entry).first;
+        } else {
+            Entries::node_type node = std::move(spareNodes_.back());
+            spareNodes_.pop_back();
+            node.key() = key;
+            node.mapped() = entry;
+            it = entries_.insert(std::move(node)).position;
+        }
         pixels_ += entry.pixels;
     }
     it->second.lastFrame = frame_;
@@ -112,7 +120,13 @@ void PrescaledCache::drop(bool onlyIdle) {
         if (idle > (onlyIdle ? kIdleFramesBeforeDrop : 1)) {
             SDL_DestroyTexture(it->second.texture);
             pixels_ -= it->second.pixels;
-            it = entries_.erase(it);
+            if (spareNodes_.size() < kMostSpareNodes) {
+                const auto next = std::next(it);
+                spareNodes_.push_back(entries_.extract(it));
+                it = next;
+            } else {
+                it = entries_.erase(it);
+            }
         } else {
             ++it;
         }

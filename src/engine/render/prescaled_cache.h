@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +26,7 @@ class PrescaledCache {
     static constexpr std::size_t kLeastBudgetPixels = 3u << 20;  // ~12 MB of copies
     static constexpr long kOutputHalvesInBudget = 3;
     static constexpr long kIdleFramesBeforeDrop = 120;
+    static constexpr std::size_t kMostSpareNodes = 256;
 
     struct Entry {
         SDL_Texture* texture = nullptr;
@@ -70,7 +72,11 @@ class PrescaledCache {
     Uint32 outputFormat_;
     long largestEntry_ = 1 << 20;  // until the first frame says how large the output is
     std::size_t budget_ = kLeastBudgetPixels;
-    std::unordered_map<Key, Entry, KeyHash> entries_;
+    using Entries = std::unordered_map<Key, Entry, KeyHash>;
+    Entries entries_;
+    // Nodes of dropped entries, for new ones: a fade makes a copy a frame, and the map would
+    // allocate a node for each.
+    std::vector<Entries::node_type> spareNodes_;
     std::size_t pixels_ = 0;
     long frame_ = 0;
 };

@@ -22,13 +22,21 @@ void RenderSet::remove(const WorldDrawable* drawable) {
     std::erase(drawables_, drawable);
 }
 
-std::vector<Camera*> RenderSet::activeCameras() const {
-    std::vector<Camera*> live;
+void RenderSet::activeCameras(std::vector<Camera*>& live) const {
+    live.clear();
     for (Camera* c : cameras_)
         if (c->isActiveAndEnabled()) live.push_back(c);
-    std::stable_sort(live.begin(), live.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return live;
+    // Stable, in place: a few cameras, and std::stable_sort asks for a buffer each time.
+    for (std::size_t i = 1; i < live.size(); ++i)
+        for (std::size_t j = i; j > 0 && live[j]->depth < live[j - 1]->depth; --j)
+            std::swap(live[j], live[j - 1]);
+}
+
+Camera* RenderSet::firstActiveCamera() const {
+    Camera* first = nullptr;
+    for (Camera* c : cameras_)
+        if (c->isActiveAndEnabled() && (!first || c->depth < first->depth)) first = c;
+    return first;
 }
 
 void RenderSet::collect(const Camera& camera, Assets* assets, DrawList& out) const {
@@ -36,9 +44,7 @@ void RenderSet::collect(const Camera& camera, Assets* assets, DrawList& out) con
     const RectF view = camera.drawnViewRect();
     for (WorldDrawable* d : drawables_)
         if (d->isActiveAndEnabled()) d->emit(view, assets, out);
-    auto& quads = out.quads();
-    std::stable_sort(quads.begin() + static_cast<std::ptrdiff_t>(first), quads.end(),
-                     [](const DrawQuad& a, const DrawQuad& b) { return a.order < b.order; });
+    out.sortByOrder(first);
 }
 
 void WorldDrawable::awake() {

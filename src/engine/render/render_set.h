@@ -34,8 +34,11 @@ class RenderSet {
     void remove(const Camera* camera);
     void remove(const WorldDrawable* drawable);
 
-    // Live cameras that take part in the frame, by ascending depth (ties in waking order).
-    std::vector<Camera*> activeCameras() const;
+    // Live cameras that take part in the frame, by ascending depth (ties in waking order), into
+    // `live` (its buffer kept: this is asked every frame).
+    void activeCameras(std::vector<Camera*>& live) const;
+    // The first of them, or nullptr.
+    Camera* firstActiveCamera() const;
     // The world quads `camera` shows in the frame being drawn, sorted by order (ties in the order
     // they were emitted).
     void collect(const Camera& camera, Assets* assets, DrawList& out) const;

@@ -237,7 +237,8 @@ void Renderer::clear(const Letterbox& box, World& world, const DrawList& canvasQ
     // In software, only what no camera paints whole (with its background or its pictures) and
     // no opaque piece of the interface paints over (a panel's middle).
     opaqueRects_.clear();
-    for (const Camera* camera : RenderSet::of(world).activeCameras()) {
+    RenderSet::of(world).activeCameras(cameras_);
+    for (const Camera* camera : cameras_) {
         if (camera->backgroundColor.a <= 0) continue;
         const SDL_Rect clip = wholePixels(box.rectToOutput(camera->viewport));
         opaqueRects_.push_back({clip.x, clip.y, clip.w, clip.h});
@@ -270,7 +271,8 @@ void Renderer::drawFrame(World& world) {
     SDL_RenderSetClipRect(sdl_, nullptr);
     clear(box, world, canvasScratch_, w, h);
     if (box.scale > 0) {
-        for (Camera* camera : RenderSet::of(world).activeCameras()) drawCamera(*camera, world, box);
+        RenderSet::of(world).activeCameras(cameras_);
+        for (Camera* camera : cameras_) drawCamera(*camera, world, box);
 
         if (ui) {
             const SDL_Rect area = wholePixels(box.canvasArea());
@@ -347,7 +349,8 @@ std::uint64_t Renderer::frameSignature(World& world) {
     SDL_GetRendererOutputSize(sdl_, &w, &h);
     d.add(std::uint64_t(unsigned(w)) << 32 | unsigned(h));
     if (const Screen* screen = world.service<Screen>()) d.add(screen->canvasSize);
-    for (Camera* camera : RenderSet::of(world).activeCameras()) {
+    RenderSet::of(world).activeCameras(cameras_);
+    for (Camera* camera : cameras_) {
         d.add(camera->viewport);
         d.add(camera->backgroundColor);
         d.add(camera->drawnCentre());

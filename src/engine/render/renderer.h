@@ -81,6 +81,7 @@ class Renderer {
     bool prescaling_ = true;
     DrawList scratch_;
     DrawList canvasScratch_;
+    std::vector<Camera*> cameras_;  // this frame's, in drawing order
     RectCover cover_;
     std::vector<RectInt> opaqueRects_;
     int worldQuads_ = 0;

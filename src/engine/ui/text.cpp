@@ -31,10 +31,20 @@ float Text::pixelScale() const {
     return scale;
 }
 
+const TextBlock& Text::laidOut() const {
+    if (font != laidOutFont_ || alignment != laidOutAlign_ || text != laidOutText_) {
+        layoutText(*font, text, alignment, block_);
+        laidOutText_ = text;
+        laidOutFont_ = font;
+        laidOutAlign_ = alignment;
+    }
+    return block_;
+}
+
 Vec2 Text::preferredSize() const {
     const float s = pixelScale();
     if (s == 0) return {0, 0};
-    TextBlock block = layoutText(*font, text, alignment);
+    const TextBlock& block = laidOut();
     return {block.width * s, block.height * s};
 }
 
@@ -63,7 +73,7 @@ float Text::letterHeight(const UiLayout& layout) const {
 void Text::emit(const UiLayout& layout, UiQuadSink& out) const {
     const float s = pixelScale();
     if (s == 0 || text.empty() || !font->texture) return;
-    const TextBlock block = layoutText(*font, text, alignment);
+    const TextBlock& block = laidOut();
     if (block.glyphs.empty()) return;
 
     // The block's top-left corner in local units.

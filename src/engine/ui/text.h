@@ -49,6 +49,13 @@ class Text : public Graphic {
 
   private:
     float outputPixelsPerUnit() const;
+    // The layout of `text` in `font`, made again only when one of them or the alignment changed.
+    const TextBlock& laidOut() const;
+
+    mutable TextBlock block_;
+    mutable std::string laidOutText_;
+    mutable const Font* laidOutFont_ = nullptr;
+    mutable TextAlign laidOutAlign_ = TextAlign::Left;
 };
 
 }  // namespace engine

@@ -8,11 +8,21 @@ namespace engine {
 
 TextBlock layoutText(const Font& font, std::string_view text, TextAlign align) {
     TextBlock block;
-    if (text.empty()) return block;
+    layoutText(font, text, align, block);
+    return block;
+}
+
+void layoutText(const Font& font, std::string_view text, TextAlign align, TextBlock& block) {
+    block.glyphs.clear();
+    block.lineWidths.clear();
+    block.lineStarts.clear();
+    block.width = block.height = 0;
+    if (text.empty()) return;
     const float lineHeight = static_cast<float>(font.lineHeight);
 
     // First pass: glyphs at their pens, line by line, left-aligned.
-    std::vector<std::size_t> lineStart{0};
+    std::vector<std::size_t>& lineStart = block.lineStarts;
+    lineStart.push_back(0);
     float pen = 0, inkRight = 0;
     std::uint32_t previous = 0;
     for (unsigned char ch : text) {
@@ -44,16 +54,15 @@ TextBlock layoutText(const Font& font, std::string_view text, TextAlign align) {
 
     // Second pass: shift each line within the widest one.
     if (align != TextAlign::Left) {
-        lineStart.push_back(block.glyphs.size());
-        for (std::size_t line = 0; line + 1 < lineStart.size(); ++line) {
+        for (std::size_t line = 0; line < lineStart.size(); ++line) {
             const float slack = block.width - block.lineWidths[line];
             // Whole font pixels, so every line stays on the font's pixel grid.
             const float shift = align == TextAlign::Center ? std::floor(slack * 0.5f) : slack;
-            for (std::size_t i = lineStart[line]; i < lineStart[line + 1]; ++i)
-                block.glyphs[i].topLeft.x += shift;
+            const std::size_t end =
+                line + 1 < lineStart.size() ? lineStart[line + 1] : block.glyphs.size();
+            for (std::size_t i = lineStart[line]; i < end; ++i) block.glyphs[i].topLeft.x += shift;
         }
     }
-    return block;
 }
 
 }  // namespace engine

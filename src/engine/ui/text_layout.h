@@ -21,15 +21,18 @@ struct PlacedGlyph {
 };
 
 struct TextBlock {
-    std::vector<PlacedGlyph> glyphs;  // glyphs with pixels only (spaces are left out)
-    std::vector<float> lineWidths;    // font pixels
-    float width = 0;                  // the widest line
-    float height = 0;                 // lines × line height (0 for an empty string)
+    std::vector<PlacedGlyph> glyphs;      // glyphs with pixels only (spaces are left out)
+    std::vector<float> lineWidths;        // font pixels
+    std::vector<std::size_t> lineStarts;  // each line's first glyph
+    float width = 0;                      // the widest line
+    float height = 0;                     // lines × line height (0 for an empty string)
 };
 
 enum class TextAlign : unsigned char { Left, Center, Right };
 
 // Lays the lines out, each aligned within the widest line (on whole font pixels).
 TextBlock layoutText(const Font& font, std::string_view text, TextAlign align = TextAlign::Left);
+// The same into `block`, whose buffers are kept: laying out again allocates only to grow them.
+void layoutText(const Font& font, std::string_view text, TextAlign align, TextBlock& block);
 
 }  // namespace engine

@@ -96,7 +96,9 @@ void collectTexts(const GameObject& object, const UiLayout& parent,
 
 std::vector<UiSystem::ShownText> UiSystem::texts() const {
     std::vector<ShownText> out;
-    for (Canvas* canvas : liveCanvases()) {
+    std::vector<Canvas*> live;
+    liveCanvases(live);
+    for (Canvas* canvas : live) {
         const GameObject& root = canvas->gameObject();
         if (const auto* rt = root.getComponent<RectTransform>())
             collectTexts(root, rt->rootParentLayout(), out);
@@ -106,7 +108,9 @@ std::vector<UiSystem::ShownText> UiSystem::texts() const {
 
 std::vector<UiSystem::Target> UiSystem::targets() const {
     std::vector<Target> out;
-    for (Canvas* canvas : liveCanvases()) {
+    std::vector<Canvas*> live;
+    liveCanvases(live);
+    for (Canvas* canvas : live) {
         const GameObject& root = canvas->gameObject();
         if (const auto* rt = root.getComponent<RectTransform>())
             collectTargets(root, rt->rootParentLayout(), out);
@@ -124,17 +128,19 @@ void UiSystem::addCanvas(Canvas& canvas) {
     canvases_.push_back(refTo(&canvas));
 }
 
-std::vector<Canvas*> UiSystem::liveCanvases() const {
-    std::vector<Canvas*> live;
+void UiSystem::liveCanvases(std::vector<Canvas*>& live) const {
+    live.clear();
     for (const auto& c : canvases_)
         if (c && c->isActiveAndEnabled()) live.push_back(c.get());
-    std::stable_sort(live.begin(), live.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    return live;
+    // Stable, in place: a handful of canvases, and std::stable_sort asks for a buffer each time.
+    for (std::size_t i = 1; i < live.size(); ++i)
+        for (std::size_t j = i; j > 0 && live[j]->sortOrder < live[j - 1]->sortOrder; --j)
+            std::swap(live[j], live[j - 1]);
 }
 
 UiSystem::Hit UiSystem::hitTest(Vec2 p) const {
-    const std::vector<Canvas*> live = liveCanvases();
+    std::vector<Canvas*>& live = tested_;  // nothing below tests again
+    liveCanvases(live);
     for (auto it = live.rbegin(); it != live.rend(); ++it) {
         GameObject& root = (*it)->gameObject();
         const auto* rt = root.getComponent<RectTransform>();
@@ -151,7 +157,8 @@ void UiSystem::collect(DrawList& out) {
     for (const DrawQuad& q : out.quads())
         if (q.space == DrawSpace::Canvas) first = std::max(first, q.order + 1);
     UiQuadSink sink(out, first);
-    for (Canvas* canvas : liveCanvases()) {
+    liveCanvases(drawn_);
+    for (Canvas* canvas : drawn_) {
         const GameObject& root = canvas->gameObject();
         if (const auto* rt = root.getComponent<RectTransform>())
             drawTree(root, rt->rootParentLayout(), sink);

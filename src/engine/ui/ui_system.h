@@ -74,7 +74,8 @@ class UiSystem {
         GameObject* object = nullptr;  // what the point landed on
         Selectable* target = nullptr;  // who gets the press (nullptr: blocked)
     };
-    std::vector<Canvas*> liveCanvases() const;
+    // The active canvases, back to front, into `live` (its buffer kept).
+    void liveCanvases(std::vector<Canvas*>& live) const;
     Hit hitTest(Vec2 p) const;
     void releaseLostPresses();
     void release(std::int64_t pointerId, PointerEvent event, bool allowClick);
@@ -85,6 +86,8 @@ class UiSystem {
     };
 
     std::vector<Ref<Canvas>> canvases_;
+    std::vector<Canvas*> drawn_;           // collect()'s canvases, kept between frames
+    mutable std::vector<Canvas*> tested_;  // hitTest()'s
     std::map<std::int64_t, Press> pressed_;
 };
 
