@@ -1,6 +1,8 @@
 #include "presentation/screen_flash.h"
 
+#include "controls/play_options.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 
 namespace flagrunner {
 
@@ -9,11 +11,13 @@ void ScreenFlash::awake() {
 }
 
 void ScreenFlash::kick() {
+    if (playOptions().reducedMotion) return;
     left_ = kFrames;
     gameObject().setActive(true);
 }
 
 void ScreenFlash::update() {
+    if (time().deltaTime <= 0) return;  // frames of game time: held under the menu
     if (left_ > 0 && --left_ == 0) gameObject().setActive(false);
 }
 

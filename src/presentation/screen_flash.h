@@ -1,5 +1,6 @@
 #pragma once
-// ScreenFlash: the crash's flash, a full-view image shown for two frames.
+// ScreenFlash: the crash's flash, a full-view image shown for two frames of game time; none with
+// REDUCED MOTION.
 
 #include "engine/core/component.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // ScreenShake: what a crash does to the picture. It moves what the camera draws (the camera's
-// shake offset), never the camera object, and draws on no random generator of the rules.
+// shake offset), never the camera object, and draws on no random generator of the rules. It
+// runs on game time (it stops while the menu holds the game) and not at all with REDUCED MOTION.
 
 #include "engine/core/component.h"
 

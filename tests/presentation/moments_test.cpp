@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "controls/play_options.h"
 #include "enemies/red_car.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/toggle.h"
 #include "presentation/high_score_moment.h"
 #include "presentation/scene_fade.h"
+#include "presentation/screen_flash.h"
 #include "presentation/screen_shake.h"
 #include "presentation/sound_manager.h"
 #include "presentation/stun_stars.h"
@@ -58,6 +60,48 @@ TEST(CrashShake, MovesThePictureAndNeverTheCameraObject) {
     g.seconds(ScreenShake::kSeconds + 0.05f);
     EXPECT_EQ(g.find("Main Camera")->position(), stopped);
     EXPECT_EQ(camera(g).viewCentre(), stopped.xy()) << "the shake has died away";
+}
+
+TEST(CrashShake, HoldsStillUnderTheMenuAndGoesOnAfter) {
+    GameHarness g(1);
+    g.frames(30);
+    g.settings().die(g.find("RedCar1"));
+    g.frames(3);
+    const engine::Vec2 held = camera(g).viewCentre();
+    const engine::Vec2 still = g.find("Main Camera")->position().xy();
+    ASSERT_NE(held, still) << "shaking when the menu opens";
+    g.ui().openSettingMenu();
+    for (int i = 0; i < 90; ++i) {  // longer than the whole shake
+        g.frames(1);
+        EXPECT_EQ(camera(g).viewCentre(), held) << "frame " << i << " under the menu";
+    }
+    g.ui().closeSettingMenu();
+    g.frames(1);
+    EXPECT_NE(camera(g).viewCentre(), held) << "the rest of the shake plays out";
+    EXPECT_TRUE(ScreenShake::control->shaking());
+}
+
+TEST(CrashShake, ReducedMotionDrawsNoShakeAndNoFlash) {
+    GameHarness g(1);
+    const PlayOptions before = playOptions();
+    PlayOptions reduced = before;
+    reduced.reducedMotion = true;
+    setPlayOptions(reduced);  // as the menu's row sets it
+    {
+        g.frames(30);
+        g.settings().die(g.find("RedCar1"));
+        bool exploded = false;
+        for (int i = 0; i < 30; ++i) {
+            g.frames(1);
+            exploded = exploded || g.world().findWithTag("Bang");
+            EXPECT_EQ(camera(g).viewCentre(), g.find("Main Camera")->position().xy())
+                << "frame " << i;
+            EXPECT_FALSE(ScreenShake::control->shaking());
+            EXPECT_FALSE(ScreenFlash::control->gameObject().activeSelf()) << "frame " << i;
+        }
+        EXPECT_TRUE(exploded) << "the crash itself still shows";
+    }
+    setPlayOptions(before);
 }
 
 TEST(HighScoreMoment, ComesOnceAGameWhenTheStoredHighScoreIsPassed) {
