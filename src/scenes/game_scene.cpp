@@ -481,11 +481,20 @@ void registerGameScene(engine::World& world) {
     world.setService(std::make_shared<PlayOptionsBinding>(
         world.prefs(), defaultPlayOptions(engine::probeDeviceAbilities())));
     // Loading in steps lets the title screen's bar grow: the sixteen mazes, then the sounds.
+    // Each maze is built once here, out of sight, and checked by the game's rules, so that a
+    // broken maze for a later round stops the game before it starts, not in the middle of it.
     engine::SceneDef def{{}, buildGameScene};
     for (int round = 1; round <= 16; ++round) {
         def.loadSteps.push_back([round](engine::World& w) {
-            if (auto* assets = w.service<engine::Assets>())
-                assets->tmxMap(Settings::levelPath(round));
+            if (!w.service<engine::Assets>()) return;
+            engine::GameObject* level = w.instantiate(Settings::levelPath(round));
+            if (!level) {
+                w.stopWithError("cannot build the maze of round " + std::to_string(round) + ": " +
+                                w.lastError());
+                return;
+            }
+            level->setActive(false);
+            w.destroy(level);
         });
     }
     def.loadSteps.push_back([](engine::World& w) {

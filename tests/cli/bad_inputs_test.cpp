@@ -287,6 +287,23 @@ const std::vector<BadInput>& cases() {
                  {"--scene", "Game", "--frames", "3"});
          },
          1, "Level-p1.tmx: it is open outside the driving window"},
+        // A broken maze for a later round is refused on the title, before any game is played.
+        {"LastRoundsMazeWithoutWallsLayer",
+         [](const fs::path& w) {
+             return game(assetsWith(w, {{"Levels/Level-g4.tmx",
+                                         replaced(sourceAsset("Levels/Level-g4.tmx"),
+                                                  "name=\"Walls\"", "name=\"Blocks\"")}}),
+                         {"--scene", "Game", "--frames", "3"});
+         },
+         1, "cannot build the maze of round 16: broken map 'Levels/Level-g4'"},
+        {"LaterRoundsTileSetOutsideTheAssets",
+         [](const fs::path& w) {
+             return game(assetsWith(w, {{"Levels/Level-p3.tmx",
+                                         replaced(sourceAsset("Levels/Level-p3.tmx"),
+                                                  "../Tiles/maze-p.png", "../../maze-p.png")}}),
+                         {"--scene", "Game", "--frames", "3"});
+         },
+         1, "cannot build the maze of round 3: "},
         {"MazeWithoutGroundLayer",
          [](const fs::path& w) {
              std::string tmx = sourceAsset("Levels/Level-p1.tmx");
@@ -370,6 +387,15 @@ const std::vector<BadInput>& cases() {
              return std::vector<std::string>{"--headless", "--frames", "3"};
          },
          0, "prefs.txt: too large (70000 bytes, at most 64 KiB); kept as "},
+        {"GamepadMappingsOf2MiB",
+         [](const fs::path& w) {
+             std::string line = "03000000aaaa0000bbbb000000010000,Pad,a:b0,platform:Linux,\n";
+             std::string text;
+             while (text.size() < (2u << 20)) text += line;
+             writeAll(w / "data" / "gamecontrollerdb.txt", text);
+             return std::vector<std::string>{"--headless", "--frames", "3"};
+         },
+         0, "gamecontrollerdb.txt: too large (", true},
         {"RecordingIntoAFolder",
          [](const fs::path& w) {
              fs::create_directories(w / "runs");

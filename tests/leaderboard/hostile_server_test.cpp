@@ -73,15 +73,18 @@ class HostileServer {
                     return false;
                 });
         });
-        server_.Get("/bomb", [](const httplib::Request&, httplib::Response& res) {
+        // Made before any request, so that no answer waits for its making.
+        bomb_ = gzipBomb();
+        hugeList_ = "[";
+        for (int i = 0; i < 40000; ++i)
+            hugeList_ += std::string(i ? "," : "") + R"({"initials":"ABC","score":1,"round":1})";
+        hugeList_ += "]";
+        server_.Get("/bomb", [this](const httplib::Request&, httplib::Response& res) {
             res.set_header("Content-Encoding", "gzip");
-            res.set_content(gzipBomb(), "application/octet-stream");
+            res.set_content(bomb_, "application/octet-stream");
         });
-        server_.Get("/huge-list", [](const httplib::Request&, httplib::Response& res) {
-            std::string list = "[";
-            for (int i = 0; i < 40000; ++i)
-                list += std::string(i ? "," : "") + R"({"initials":"ABC","score":1,"round":1})";
-            res.set_content(list + "]", "application/json");
+        server_.Get("/huge-list", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(hugeList_, "application/json");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -98,13 +101,13 @@ class HostileServer {
     std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
   private:
-    // 64 MiB of zeros in about 64 KiB.
+    // 16 MiB of zeros in about 16 KiB.
     static std::string gzipBomb() {
         httplib::detail::gzip_compressor gzip;
         std::string out;
         const std::string zeros(1 << 20, '\0');
-        for (int i = 0; i < 64; ++i)
-            gzip.compress(zeros.data(), zeros.size(), i == 63, [&](const char* d, std::size_t n) {
+        for (int i = 0; i < 16; ++i)
+            gzip.compress(zeros.data(), zeros.size(), i == 15, [&](const char* d, std::size_t n) {
                 out.append(d, n);
                 return true;
             });
@@ -112,6 +115,7 @@ class HostileServer {
     }
 
     httplib::Server server_;
+    std::string bomb_, hugeList_;
     int port_ = 0;
     std::thread thread_;
     std::mutex mutex_;

@@ -21,8 +21,10 @@
 #include "engine/app/window_settings.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/file_read.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
+#include "engine/input/controller_mappings.h"
 #include "engine/input/haptics.h"
 #include "engine/input/input.h"
 #include "engine/input/pointer_forwarding.h"
@@ -43,6 +45,7 @@ constexpr int kStillWakeMs = 1000;
 constexpr const char* kPrefsFile = "/prefs.txt";
 constexpr const char* kHeadlessHint = "run with --headless to play without a window";
 constexpr const char* kControllerMappings = "/gamecontrollerdb.txt";
+constexpr std::size_t kMaxIconFileBytes = 1 << 20;  // a 1024-pixel icon is ~100 KiB
 
 // Taken while the program's statics are set up, before main: start-up times are counted from here.
 const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
@@ -131,6 +134,19 @@ bool onSomeDisplay(int x, int y, int w, int h) {
     return false;
 }
 
+// The usable area of the display holding the point, else of the first display.
+DisplayArea usableAreaAt(int x, int y) {
+    int index = 0;
+    const SDL_Point point{x, y};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&point, &bounds)) index = i;
+    }
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(index, &usable) != 0) return {};
+    return {usable.x, usable.y, usable.w, usable.h};
+}
+
 }  // namespace
 
 bool App::openWindow() {
@@ -139,8 +155,11 @@ bool App::openWindow() {
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     if (!options_.headless) {
         flags |= SDL_WINDOW_RESIZABLE;
-        const WindowSettings saved =
+        WindowSettings saved =
             loadWindowSettings(*prefs_, WindowSettings{false, kWindowWidth, kWindowHeight, {}, {}});
+        if (saved.x && saved.y && !onSomeDisplay(*saved.x, *saved.y, saved.width, saved.height))
+            saved.x = saved.y = std::nullopt;
+        saved = fitToDisplay(saved, usableAreaAt(saved.x.value_or(0), saved.y.value_or(0)));
         w = options_.windowWidth ? options_.windowWidth : saved.width;
         h = options_.windowHeight ? options_.windowHeight : saved.height;
         if (saved.x && saved.y && onSomeDisplay(*saved.x, *saved.y, w, h)) {
@@ -233,20 +252,33 @@ void App::addControllerMappings(const std::vector<std::string>& folders) {
     // player can write to; a later mapping of a pad wins). SDL reads SDL_GAMECONTROLLERCONFIG.
     for (const std::string& folder : folders) {
         const std::string file = folder + kControllerMappings;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) continue;
-        const int added = SDL_GameControllerAddMappingsFromFile(file.c_str());
-        if (added < 0)
-            world_->log().error(file, ": gamepad mappings not read (", SDL_GetError(), ")");
-        else
-            world_->log().info(file, ": gamepad mappings added: ", added);
+        if (!isRegularFile(file)) continue;
+        std::string text, error;
+        if (!readFileCapped(file, kMaxMappingFileBytes, text, error)) {
+            world_->log().error(error, "; gamepad mappings not read");
+            continue;
+        }
+        const PickedMappings picked = pickMappings(text, SDL_GetPlatform());
+        int added = 0;
+        for (const std::string& line : picked.lines)
+            if (SDL_GameControllerAddMapping(line.c_str()) >= 0) ++added;
+        world_->log().info(file, ": gamepad mappings added: ", added);
+        if (picked.capped)
+            world_->log().error(file, ": more than ", kMaxMappings,
+                                " gamepads; the rest were left out");
     }
 }
 
 void App::setWindowIcon() {
     if (options_.headless || options_.windowIcon.empty()) return;
     const std::string path = assets_->root() + "/" + options_.windowIcon;
-    SDL_Surface* icon = IMG_Load(path.c_str());
+    std::string bytes, error;
+    if (!readFileCapped(path, kMaxIconFileBytes, bytes, error)) {
+        world_->log().error(error, "; window icon not loaded");
+        return;
+    }
+    SDL_Surface* icon =
+        IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!icon) {
         world_->log().error(path, ": window icon not loaded (", IMG_GetError(), ")");
         return;
@@ -261,11 +293,14 @@ void App::rememberWindow() {
     windowed_.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
     // Only a plain window's size and place are worth restoring.
     if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
-    int x = 0, y = 0;
+    int x = 0, y = 0, top = 0, left = 0;
     SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
     SDL_GetWindowPosition(window_, &x, &y);
-    windowed_.x = x;
-    windowed_.y = y;
+    // The place is the client area's; a window is opened at its frame's place. Saved as the
+    // frame's, it opens where it was left instead of a title bar lower at every start.
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+    windowed_.x = x - left;
+    windowed_.y = y - top;
 }
 
 void App::saveWindow() {

@@ -1,5 +1,6 @@
 #include "engine/app/window_settings.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -56,6 +57,19 @@ bool saveWindowSettings(Prefs& prefs, const WindowSettings& settings) {
         values[kY] = *settings.y;
     }
     return prefs.setInts(values);
+}
+
+WindowSettings fitToDisplay(WindowSettings settings, const DisplayArea& area) {
+    if (area.width <= 0 || area.height <= 0) return settings;  // nothing known: left as it is
+    settings.width = std::max(AppOptions::kMinWindowWidth, std::min(settings.width, area.width));
+    settings.height =
+        std::max(AppOptions::kMinWindowHeight, std::min(settings.height, area.height));
+    if (settings.x && settings.y) {
+        settings.x = std::max(area.x, std::min(*settings.x, area.x + area.width - settings.width));
+        settings.y =
+            std::max(area.y, std::min(*settings.y, area.y + area.height - settings.height));
+    }
+    return settings;
 }
 
 }  // namespace engine

@@ -22,4 +22,14 @@ WindowSettings loadWindowSettings(const Prefs& prefs, const WindowSettings& defa
 // Writes every value in one go (nothing when nothing changed). False if the write failed.
 bool saveWindowSettings(Prefs& prefs, const WindowSettings& settings);
 
+// A display's usable area (without panels and docks), in screen coordinates.
+struct DisplayArea {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The saved window fitted to the display it opens on: no larger than the usable area (a
+// window saved on a larger display, or a hand-edited size, would cost memory for pixels no one
+// sees), and a place moved so the whole window is on it. An unset place stays unset.
+WindowSettings fitToDisplay(WindowSettings settings, const DisplayArea& area);
+
 }  // namespace engine

@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/file_read.h"
 #include "engine/core/file_write.h"
 #include "engine/render/screen_capture.h"
 
 namespace engine {
 
 namespace {
+constexpr std::size_t kMaxPictureBytes = 16 << 20;  // a screenshot is a few MiB at most
+
 Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
@@ -41,7 +44,10 @@ void PictureCard::fill(const RectInt& rect, Color color) {
 
 bool PictureCard::drawPicture(const std::string& path, const RectInt& into, std::string& error) {
     if (!surface_ || into.w <= 0 || into.h <= 0) return true;
-    SDL_Surface* picture = IMG_Load(path.c_str());
+    std::string bytes;
+    if (!readFileCapped(path, kMaxPictureBytes, bytes, error)) return false;
+    SDL_Surface* picture =
+        IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!picture) {
         error = path + ": " + IMG_GetError();
         return false;

@@ -73,4 +73,33 @@ TEST_F(WindowSettingsTest, UnchangedSettingsWriteNothing) {
     EXPECT_FALSE(fs::exists(file_)) << "a write would have made it again";
 }
 
+TEST(WindowFit, ARestoredWindowFitsTheDisplayItOpensOn) {
+    const engine::DisplayArea hd{0, 0, 1920, 1040};  // 1920 x 1080 less a panel
+    const struct {
+        const char* why;
+        engine::WindowSettings saved, fitted;
+    } cases[] = {
+        {"fits already", {false, 1280, 720, 100, 50}, {false, 1280, 720, 100, 50}},
+        {"16384 squared, saved on no display this large",
+         {false, 16384, 16384, 0, 0},
+         {false, 1920, 1040, 0, 0}},
+        {"hanging off the right and the bottom",
+         {false, 1280, 720, 1800, 900},
+         {false, 1280, 720, 640, 320}},
+        {"above and left of the display", {false, 800, 600, -500, -40}, {false, 800, 600, 0, 0}},
+        {"no place: centred, as before", {false, 4000, 3000, {}, {}}, {false, 1920, 1040, {}, {}}},
+        {"smaller than the least window", {true, 10, 10, 5, 5}, {true, 320, 180, 5, 5}},
+    };
+    for (const auto& c : cases) {
+        const engine::WindowSettings got = engine::fitToDisplay(c.saved, hd);
+        EXPECT_EQ(got.width, c.fitted.width) << c.why;
+        EXPECT_EQ(got.height, c.fitted.height) << c.why;
+        EXPECT_EQ(got.x, c.fitted.x) << c.why;
+        EXPECT_EQ(got.y, c.fitted.y) << c.why;
+        EXPECT_EQ(got.fullscreen, c.fitted.fullscreen) << c.why;
+    }
+    const engine::WindowSettings unknown = engine::fitToDisplay({false, 9000, 9000, 1, 2}, {});
+    EXPECT_EQ(unknown.width, 9000) << "no display known: nothing to fit to";
+}
+
 }  // namespace
