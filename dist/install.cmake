@@ -1,9 +1,8 @@
-# What `cmake --install` puts where (GNU layout), and the Debian package `cpack -G DEB` builds.
-# Included from the top-level CMakeLists.txt for desktop builds.
+# What `cmake --install` puts where (GNU layout). Included from the top-level CMakeLists.txt for
+# desktop builds; scripts/package.sh splits the install into the Debian packages (debian/).
 
 set(FLAGRUNNER_ICON_SIZES 16 22 24 32 48 64 128 256 512)
 set(FLAGRUNNER_DOC_DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/flagrunner)
-set(FLAGRUNNER_RELEASE_DATE "2026-12-25" CACHE STRING "Date of this release, for the metainfo")
 
 install(TARGETS flagrunner RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${FLAGRUNNER_DATA_DESTINATION})
@@ -26,18 +25,13 @@ endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/CHANGELOG.md
               ${CMAKE_SOURCE_DIR}/README.md
         DESTINATION ${FLAGRUNNER_DOC_DESTINATION})
-
-set(CPACK_PACKAGE_NAME flagrunner)
-set(CPACK_PACKAGE_VENDOR "Flag Runner developers")
-set(CPACK_PACKAGE_CONTACT "Flag Runner developers <flagrunner@users.noreply.github.com>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_HOMEPAGE_URL "${FLAGRUNNER_HOMEPAGE}")
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the SDL libraries, found by dpkg-shlibdeps
-set(CPACK_PACKAGE_DESCRIPTION "Steer a car through a tile maze, collect the ten flags of each \
-round, dodge the red cars that hunt you and the rocks, and spend fuel on a smoke screen that \
-stuns them. Plays with the keyboard, a gamepad, the mouse or a touch screen.")
-include(CPack)
+# The pictures and pages the README links, so that its links work where it is installed.
+file(READ ${CMAKE_SOURCE_DIR}/README.md FLAGRUNNER_README)
+string(REGEX MATCHALL "[(]docs/[^)#]+" FLAGRUNNER_README_LINKS "${FLAGRUNNER_README}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
+list(REMOVE_DUPLICATES FLAGRUNNER_README_LINKS)
+foreach(link IN LISTS FLAGRUNNER_README_LINKS)
+  string(SUBSTRING "${link}" 1 -1 linked)
+  get_filename_component(linked_dir "${linked}" DIRECTORY)
+  install(FILES ${CMAKE_SOURCE_DIR}/${linked} DESTINATION ${FLAGRUNNER_DOC_DESTINATION}/${linked_dir})
+endforeach()

@@ -1,6 +1,7 @@
 // flagrunner: parses the command line, opens the window (or runs headless) and runs the game.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/app/app.h"
 #include "engine/app/command_line.h"
@@ -20,6 +21,9 @@ constexpr const char* kProgram = "flagrunner";
 constexpr const char* kTitle = "Flag Runner";
 constexpr const char* kWindowIcon = "Icons/flagrunner-64.png";
 constexpr const char* kWallTag = "Wall";  // the maze's wall layer, which the cars' casts hit
+constexpr const char* kBugReport =
+    "\nReport bugs at " FLAGRUNNER_BUG_TRACKER
+    "\nwith what you did, what you saw, and what 'flagrunner --version --verbose' prints.\n";
 
 int report(const engine::App& app) {
     if (!app.errorLogged()) std::fprintf(stderr, "%s: %s\n", kProgram, app.error().c_str());
@@ -37,6 +41,21 @@ bool writeLayoutReport(engine::App& app, const std::string& path) {
     return false;
 }
 
+// The version; with --verbose, what the game would run on here, for a bug report: the app is
+// opened as for a game, its window unseen, and closed again.
+int printVersion(engine::AppOptions options) {
+    std::printf("%s %s\n", kProgram, FLAGRUNNER_VERSION);
+    if (options.logLevel != engine::LogLevel::Debug) return 0;
+    options.hiddenWindow = true;
+    options.windowIcon = kWindowIcon;
+    options.logLevel = engine::LogLevel::Error;
+    engine::App app(options);
+    const bool opened = app.open();
+    for (const std::string& line : app.systemReport()) std::printf("%s\n", line.c_str());
+    if (!opened) std::printf("start-up: %s\n", app.error().c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,10 +66,10 @@ int main(int argc, char** argv) {
     switch (cl.action) {
         case engine::CommandLine::Action::Help:
             std::fputs(engine::usageText(kProgram, gameOptions).c_str(), stdout);
+            std::fputs(kBugReport, stdout);
             return 0;
         case engine::CommandLine::Action::Version:
-            std::printf("%s %s\n", kProgram, FLAGRUNNER_VERSION);
-            return 0;
+            return printVersion(cl.options);
         case engine::CommandLine::Action::Error:
             std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram,
                          cl.error.c_str(), kProgram);
@@ -62,6 +81,7 @@ int main(int argc, char** argv) {
     engine::AppOptions options = cl.options;
     options.windowTitle = kTitle;
     options.windowIcon = kWindowIcon;
+    options.windowClass = FLAGRUNNER_APP_ID;
     flagrunner::replay::RunSession session;
     std::string problem;
     if (!session.prepare(options, run, problem)) {
@@ -74,6 +94,8 @@ int main(int argc, char** argv) {
     {
         engine::App app(options);
         if (!app.open()) return report(app);
+        app.world().log().debug(kProgram, " ", FLAGRUNNER_VERSION);
+        for (const std::string& line : app.systemReport()) app.world().log().debug(line);
         engine::addLevelResolver(app.world(), app.assets(), kWallTag, flagrunner::mazeRules);
         registerScenes(app.world());
         session.attach(app.world());

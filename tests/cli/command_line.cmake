@@ -40,6 +40,18 @@ run(0 "  -h, --help" -h)
 run(0 "  -V, --version" --help)
 run(0 "flagrunner 0." --version)
 run(0 "flagrunner 0." -V)
+run(0 "Report bugs at https://" --help)
+# A bug report's facts: the version, SDL, the drivers, the renderer and the folders the game
+# would use, from the real start-up (headless here: offscreen, dummy, software).
+run(0 "flagrunner 0." --version --verbose --headless)
+foreach(fact "SDL: 2." "video driver: offscreen" "audio driver: dummy" "renderer: software"
+        "data folder: ${dataDir}" "assets folder: /")
+  string(FIND "${lastOut}" "\n${fact}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "--version --verbose lacks '${fact}':\n${lastOut}")
+  endif()
+endforeach()
+run(0 "renderer: software" --headless -v --frames 1)
 run(2 "unknown option '--bogus'" --bogus)
 string(REGEX REPLACE "\n$" "" twoLines "${lastErr}")
 if(NOT twoLines MATCHES "^[^\n]*\nTry 'flagrunner --help' for more information\.$")

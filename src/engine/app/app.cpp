@@ -18,6 +18,7 @@
 #include "engine/app/app_paths.h"
 #include "engine/app/data_folder.h"
 #include "engine/app/renderer_choice.h"
+#include "engine/app/system_report.h"
 #include "engine/app/window_settings.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_system.h"
@@ -92,6 +93,11 @@ bool App::startSdl() {
         // which costs threads and time for pictures nobody sees until they are captured.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
+    // Docks match the window to its desktop entry by this; a class the user set stays.
+    if (!options_.windowClass.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", options_.windowClass.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options_.windowClass.c_str(), 0);
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // The game lays itself out for either orientation.
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight Portrait PortraitUpsideDown");
@@ -151,6 +157,7 @@ DisplayArea usableAreaAt(int x, int y) {
 
 bool App::openWindow() {
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.hiddenWindow) flags |= SDL_WINDOW_HIDDEN;
     int w = kHeadlessWidth, h = kHeadlessHeight;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     if (!options_.headless) {
@@ -202,8 +209,7 @@ bool App::openWindow() {
 }
 
 bool App::open() {
-    if (!startSdl()) return false;
-
+    // The folders first: a report of a start that failed still names them.
     std::string error;
     // Without a data folder the game is still played; it is said at once that nothing is kept.
     dataFolder_ = findDataFolder(options_.dataDir, error);
@@ -216,11 +222,12 @@ bool App::open() {
     }
     AssetsSearch search{options_.assetsDir, "", executableDir, FLAGRUNNER_INSTALLED_ASSETS};
     if (const char* fromEnv = std::getenv(kAssetsVariable)) search.fromEnv = fromEnv;
-    const std::string assetsRoot = findAssetsRoot(search, error);
-    if (assetsRoot.empty()) {
+    assetsRoot_ = findAssetsRoot(search, error);
+    if (assetsRoot_.empty()) {
         fail(error, false);
         return false;
     }
+    if (!startSdl()) return false;
 
     prefs_ = std::make_unique<Prefs>(dataFolder_.empty() ? "" : dataFolder_ + kPrefsFile);
     if (startProblem.empty()) startProblem = prefs_->problem();
@@ -230,8 +237,8 @@ bool App::open() {
         WorldSettings{static_cast<float>(1.0 / options_.physicsRate), kMaxStepsPerFrame});
     world_->log().setPrintLevel(options_.logLevel);
     if (!startProblem.empty()) world_->log().error("flagrunner: ", startProblem);
-    addControllerMappings(dataFolder_.empty() ? std::vector<std::string>{assetsRoot}
-                                              : std::vector<std::string>{assetsRoot, dataFolder_});
+    addControllerMappings(dataFolder_.empty() ? std::vector<std::string>{assetsRoot_}
+                                              : std::vector<std::string>{assetsRoot_, dataFolder_});
 #ifdef __EMSCRIPTEN__
     // The data folder is kept in IndexedDB (web/storage.js); each save is written back at once.
     prefs_->onSaved = [] {
@@ -241,10 +248,14 @@ bool App::open() {
     };
 #endif
     world_->setPrefs(prefs_.get());
-    assets_ = std::make_shared<Assets>(assetsRoot, &world_->log());
+    assets_ = std::make_shared<Assets>(assetsRoot_, &world_->log());
     setUpServices();
     setWindowIcon();
     return true;
+}
+
+std::vector<std::string> App::systemReport() const {
+    return engine::systemReport(sdlRenderer_, dataFolder_, assetsRoot_);
 }
 
 void App::addControllerMappings(const std::vector<std::string>& folders) {

@@ -49,6 +49,8 @@ class App {
     World& world() { return *world_; }
     Assets& assets() { return *assets_; }
     const std::string& dataFolder() const { return dataFolder_; }
+    // SDL's version, the drivers, the renderer and the folders, as far as open() got.
+    std::vector<std::string> systemReport() const;
 
     // Opens the options' scene and runs until the window closes or the frame count is reached.
     // Returns the exit status: 0, or 1 with error() set.
@@ -131,6 +133,7 @@ class App {
     bool stopping_ = false;
     std::string error_;
     bool errorLogged_ = false;
+    std::string assetsRoot_;
     bool firstFrameShown_ = false;
     bool started_ = false;
     std::optional<std::uint64_t> drawnSignature_;  // of the picture shown, while the game is held

@@ -163,8 +163,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv,
         }
         if (arg == "--version" || arg == "-V") {
             if (inlineValue) return fail("option --version takes no value");
+            // The rest is still read: --verbose asks for the system's facts too.
             cl.action = CommandLine::Action::Version;
-            return cl;
+            continue;
         }
         if (arg == "--log") {
             if (!takeValue()) return fail("option --log needs a level: debug, info or error");
@@ -243,6 +244,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv,
             return fail("unknown option '" + std::string(argv[i]) + "'");
         }
     }
+    if (cl.action == CommandLine::Action::Version) return cl;
     if (cl.options.drawRate > 0 && !cl.options.headless)
         return fail(
             "option --draw-rate is for --headless runs: a window draws at its screen's rate");

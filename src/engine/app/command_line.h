@@ -23,6 +23,8 @@ struct AppOptions {
     std::string dataDir;          // empty: FLAGRUNNER_DATA_DIR, else the user's preference folder
     std::string windowTitle;      // the window's caption
     std::string windowIcon;       // the window's icon, a PNG file under the assets folder
+    std::string windowClass;      // the window's class (X11) or app id (Wayland); empty: SDL's
+    bool hiddenWindow = false;    // open the window unseen (to report on the system, not play)
     LogLevel logLevel = LogLevel::Info;     // lines of this level and above go to standard error
     std::optional<bool> fullscreen;         // unset: as the player last left it
     int windowWidth = 0, windowHeight = 0;  // 0: as the player last left it (headless: 1920x1080)

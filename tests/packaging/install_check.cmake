@@ -1,0 +1,27 @@
+# The install as a package takes it: every file the metainfo names is there (or, for its
+# screenshots, in the repository at the release's path), and every relative link of the
+# installed README works.
+#   cmake -DBUILD=build/release -DSOURCE=. -DOUT=scratch -P install_check.cmake
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE "${OUT}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${OUT}/usr"
+                RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "install_check: cmake --install failed")
+endif()
+file(GLOB metainfo "${OUT}/usr/share/metainfo/*.metainfo.xml")
+execute_process(COMMAND python3 "${SOURCE}/tests/packaging/metainfo_files.py" ${metainfo}
+                        "${OUT}/usr" "${SOURCE}" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "install_check: the metainfo names missing files")
+endif()
+set(doc "${OUT}/usr/share/doc/flagrunner")
+file(READ "${doc}/README.md" readme)
+string(REGEX MATCHALL "\\]\\(([^)#:]+)[)#]" links "${readme}")
+foreach(link IN LISTS links)
+  string(REGEX REPLACE "^\\]\\(([^)#:]+).*" "\\1" target "${link}")
+  if(NOT EXISTS "${doc}/${target}")
+    message(FATAL_ERROR "install_check: the installed README links ${target}, not installed")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${OUT}")
