@@ -44,7 +44,7 @@ ls "$work"/debs/flagrunner-dbgsym_*.deb >/dev/null  # the game's symbols, split 
 
 echo "packaging: lintian --pedantic"
 # Errors and warnings fail; informational and pedantic tags are shown.
-lintian --pedantic --info --fail-on error,warning "${debs[@]}"
+lintian --pedantic --display-info --fail-on error,warning "${debs[@]}"
 
 echo "packaging: the game is stripped, in /usr/games; the manual pages are compressed"
 dpkg-deb -x "${debs[0]}" "$work/game"
