@@ -9,7 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
+#include "daily/daily_submission.h"
 #include "replay/build_id.h"
+#include "replay/replay_file.h"
 #include "server/bounded_server.h"
 #include "server/leaderboard_page.h"
 #include "server/metrics.h"
@@ -31,7 +33,8 @@ constexpr std::size_t kReplayHeaderBytes = 4096;  // all but the frames, with ro
 constexpr int kDefaultLimit = 10, kMaxLimit = 100;
 constexpr auto kQueueWait = std::chrono::seconds(60);
 constexpr std::int64_t kSecondsPerDay = 86400;
-constexpr std::int64_t kThursdayToMonday = 3;  // 1970-01-01 was a Thursday
+constexpr std::int64_t kThursdayToMonday = 3;           // 1970-01-01 was a Thursday
+constexpr std::int64_t kDailyGraceSeconds = 36 * 3600;  // a day's runs sent late, offline
 
 void send(httplib::Response& res, int status, const json& body) {
     res.status = status;
@@ -43,11 +46,13 @@ void refuse(httplib::Response& res, int status, const std::string& why) {
 }
 
 json listed(const ScoreRow& row) {
-    return {{"id", row.id},
-            {"initials", row.initials},
-            {"score", row.score},
-            {"round", row.round},
-            {"at", isoTime(row.at)}};
+    json out{{"id", row.id},
+             {"initials", row.initials},
+             {"score", row.score},
+             {"round", row.round},
+             {"at", isoTime(row.at)}};
+    if (row.day) out["day"] = DailyDay{*row.day}.text();
+    return out;
 }
 
 template <class T>
@@ -133,6 +138,7 @@ const char* allowedMethods(const std::string& path) {
         {std::regex("/api/scores/[^/]+"), "GET"},
         {std::regex("/api/scores/[^/]+/replay"), "GET"},
         {std::regex("/api/rank"), "GET"},
+        {std::regex("/api/daily/[^/]+"), "GET, POST"},
         {std::regex("/api/build"), "GET"},
         {std::regex("/leaderboard"), "GET"},
         {std::regex("/healthz"), "GET"},
@@ -150,8 +156,28 @@ void Api::refuseSubmission(const httplib::Request& req, httplib::Response& res, 
     refuse(res, status, why);
 }
 
+std::optional<std::string> dailyBoardClosed(DailyDay day, std::int64_t now) {
+    if (now < day.startSeconds()) return day.text() + " has not begun";
+    if (now >= day.startSeconds() + DailyDay::kSecondsPerDay + kDailyGraceSeconds)
+        return "the board of " + day.text() + " closed 36 hours after the day ended";
+    return std::nullopt;
+}
+
+void Api::submitDaily(const httplib::Request& req, httplib::Response& res,
+                      const httplib::ContentReader& read) {
+    const std::optional<DailyDay> day = DailyDay::parse(req.matches[1]);
+    auto refuseUnread = [&](int status, const std::string& why) {
+        closeConnectionAfterResponse();
+        res.set_header("Connection", "close");
+        refuseSubmission(req, res, status, why);
+    };
+    if (!day) return refuseUnread(400, "a day is written YYYY-MM-DD");
+    if (const auto closed = dailyBoardClosed(*day, c_.now())) return refuseUnread(422, *closed);
+    submit(req, res, read, day);
+}
+
 void Api::submit(const httplib::Request& req, httplib::Response& res,
-                 const httplib::ContentReader& read) {
+                 const httplib::ContentReader& read, std::optional<DailyDay> day) {
     // Refused before its body is read: the connection closes rather than read it.
     auto refuseUnread = [&](int status, const std::string& why) {
         closeConnectionAfterResponse();
@@ -197,6 +223,19 @@ void Api::submit(const httplib::Request& req, httplib::Response& res,
     if (body.empty()) return refuseSubmission(req, res, 400, "the request body holds no replay");
     const CheckResult pre = precheckReplay(body, c_.options.limits.maxFrames);
     if (!pre.accepted) return refuseSubmission(req, res, pre.malformed ? 400 : 422, pre.error);
+    // The board is the tape's own: a daily run's every draw is its day's reading.
+    {
+        std::string why;
+        const std::optional<replay::ReplayData> tape = replay::decodeReplay(body, why);
+        const std::optional<DailyDay> laidOut = tape ? dailyDayOfTape(*tape) : std::nullopt;
+        if (day && laidOut != day)
+            return refuseSubmission(req, res, 422,
+                                    "this replay is not the daily run of " + day->text());
+        if (!day && laidOut)
+            return refuseSubmission(req, res, 422,
+                                    "this replay is the daily run of " + laidOut->text() +
+                                        ": it goes to /api/daily/" + laidOut->text());
+    }
 
     // Each waiting submitter holds a request thread; past the cap, reads would queue.
     struct Hold {
@@ -206,7 +245,8 @@ void Api::submit(const httplib::Request& req, httplib::Response& res,
     if (++waiting_ > c_.maxWaiting)
         return refuseSubmission(req, res, 503,
                                 "the server is too busy to verify replays; try again later");
-    Submission submission{0, initials, std::move(body), pre.gameHash, 0};
+    Submission submission{0, initials, std::move(body), pre.gameHash, 0, std::nullopt};
+    if (day) submission.day = day->number;
     if (c_.store.hasReplay(submission.replayHash))
         return refuseSubmission(req, res, 409, kDuplicateError);
     const std::int64_t id = c_.store.enqueue(submission, c_.now());
@@ -242,7 +282,7 @@ void Api::submit(const httplib::Request& req, httplib::Response& res,
           {"initials", row->initials},
           {"score", row->score},
           {"round", row->round},
-          {"rank", c_.store.rankOf(*row, 0)}});
+          {"rank", row->day ? c_.store.rankOfDay(*row) : c_.store.rankOf(*row, 0)}});
 }
 
 void Api::install(httplib::Server& server) {
@@ -270,9 +310,31 @@ void Api::install(httplib::Server& server) {
         return httplib::Server::HandlerResponse::Handled;
     });
 
-    server.Post("/api/scores",
+    server.Post("/api/scores", [this](const httplib::Request& req, httplib::Response& res,
+                                      const httplib::ContentReader& read) {
+        submit(req, res, read, std::nullopt);
+    });
+
+    server.Post(R"(/api/daily/([^/]+))",
                 [this](const httplib::Request& req, httplib::Response& res,
-                       const httplib::ContentReader& read) { submit(req, res, read); });
+                       const httplib::ContentReader& read) { submitDaily(req, res, read); });
+
+    server.Get(R"(/api/daily/([^/]+))", [this](const httplib::Request& req,
+                                               httplib::Response& res) {
+        if (!reads_.allow(req.remote_addr))
+            return refuse(res, 429, "too many requests from this address; try again later");
+        const std::optional<DailyDay> day = DailyDay::parse(req.matches[1]);
+        if (!day) return refuse(res, 400, "a day is written YYYY-MM-DD");
+        int limit = kDefaultLimit;
+        if (req.has_param("limit")) {
+            if (!wholeNumber(req.get_param_value("limit"), limit) || limit < 1 || limit > kMaxLimit)
+                return refuse(res, 400, "limit must be a number from 1 to 100");
+        }
+        json rows = json::array();
+        for (const ScoreRow& row : c_.store.topOfDay(day->number, limit))
+            rows.push_back(listed(row));
+        send(res, 200, rows);
+    });
 
     server.Get("/api/scores", [this](const httplib::Request& req, httplib::Response& res) {
         if (!reads_.allow(req.remote_addr))
@@ -300,7 +362,7 @@ void Api::install(httplib::Server& server) {
             if (!row) return refuse(res, 404, "no such score");
             json body = listed(*row);
             body["frames"] = row->frames;
-            body["rank"] = c_.store.rankOf(*row, 0);
+            body["rank"] = row->day ? c_.store.rankOfDay(*row) : c_.store.rankOf(*row, 0);
             send(res, 200, body);
         });
 

@@ -17,8 +17,10 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "daily/daily_day.h"
 #include "server/rate_limit.h"
 #include "server/server_options.h"
 
@@ -57,14 +59,21 @@ const char* allowedMethods(const std::string& path);
 bool periodStart(const std::string& period, std::int64_t now, std::int64_t& since);
 std::string isoTime(std::int64_t seconds);
 
+// Whether a day's board takes runs at `now` (seconds since 1970, UTC): from the day's first
+// second until 36 hours after its last; the reason when it does not.
+std::optional<std::string> dailyBoardClosed(DailyDay day, std::int64_t now);
+
 class Api {
   public:
     explicit Api(ApiContext context);
     void install(httplib::Server& server);
 
   private:
+    // To the all-time board, or (with `day`) to that day's board of daily runs.
     void submit(const httplib::Request& req, httplib::Response& res,
-                const httplib::ContentReader& read);
+                const httplib::ContentReader& read, std::optional<DailyDay> day);
+    void submitDaily(const httplib::Request& req, httplib::Response& res,
+                     const httplib::ContentReader& read);
     void refuseSubmission(const httplib::Request& req, httplib::Response& res, int status,
                           const std::string& why);
 

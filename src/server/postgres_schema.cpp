@@ -46,6 +46,13 @@ IF to_regclass('submissions_waiting') IS NULL THEN
 END IF;
 END $$;
 )sql"},
+    // The daily runs' boards: a score of a day's run carries its day (days since 1970, UTC);
+    // the all-time board is the scores without one.
+    {2, "scores, submissions", R"sql(
+ALTER TABLE scores ADD COLUMN IF NOT EXISTS day BIGINT;
+ALTER TABLE submissions ADD COLUMN IF NOT EXISTS day BIGINT;
+CREATE INDEX IF NOT EXISTS scores_daily ON scores (day, score DESC, id) WHERE day IS NOT NULL;
+)sql"},
 };
 
 }  // namespace

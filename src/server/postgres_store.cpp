@@ -91,15 +91,15 @@ const std::string& migrated(const std::string& url) {
 
 const std::pair<const char*, const char*> kStatements[] = {
     {"enqueue",
-     "INSERT INTO submissions (initials, replay, replay_hash, state, created) "
-     "VALUES ($1, decode($2, 'hex'), $3, 'queued', $4) RETURNING id"},
+     "INSERT INTO submissions (initials, replay, replay_hash, state, created, day) "
+     "VALUES ($1, decode($2, 'hex'), $3, 'queued', $4, $5) RETURNING id"},
     {"claim",
-     "SELECT id, initials, encode(replay, 'hex'), replay_hash, created FROM submissions "
+     "SELECT id, initials, encode(replay, 'hex'), replay_hash, created, day FROM submissions "
      "WHERE state = 'queued' ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED"},
     {"take", "UPDATE submissions SET takes = takes + 1, verifier = $2 WHERE id = $1"},
     {"insert_score",
-     "INSERT INTO scores (initials, score, round, frames, at, submission, replay_hash, replay) "
-     "SELECT initials, $2, $3, $4, created, id, replay_hash, replay FROM submissions "
+     "INSERT INTO scores (initials, score, round, frames, at, submission, replay_hash, replay, "
+     "day) SELECT initials, $2, $3, $4, created, id, replay_hash, replay, day FROM submissions "
      "WHERE id = $1 ON CONFLICT (replay_hash) DO NOTHING RETURNING id"},
     {"finish",
      "UPDATE submissions SET state = $2, error = $3, score_id = $4, replay = NULL WHERE id = $1"},
@@ -108,12 +108,18 @@ const std::pair<const char*, const char*> kStatements[] = {
      "UPDATE submissions SET state = 'cancelled', replay = NULL WHERE id = (SELECT id FROM "
      "submissions WHERE id = $1 AND state = 'queued' FOR UPDATE SKIP LOCKED)"},
     {"top",
-     "SELECT id, initials, score, round, frames, at FROM scores WHERE at >= $1 "
-     "ORDER BY score DESC, id ASC LIMIT $2"},
-    {"score", "SELECT id, initials, score, round, frames, at FROM scores WHERE id = $1"},
+     "SELECT id, initials, score, round, frames, at, day FROM scores WHERE at >= $1 "
+     "AND day IS NULL ORDER BY score DESC, id ASC LIMIT $2"},
+    {"score", "SELECT id, initials, score, round, frames, at, day FROM scores WHERE id = $1"},
     {"rank_of",
-     "SELECT COUNT(*) FROM scores WHERE at >= $1 AND (score > $2 OR (score = $2 AND id < $3))"},
-    {"rank_for", "SELECT COUNT(*) FROM scores WHERE at >= $1 AND score >= $2"},
+     "SELECT COUNT(*) FROM scores WHERE at >= $1 AND day IS NULL AND "
+     "(score > $2 OR (score = $2 AND id < $3))"},
+    {"rank_for", "SELECT COUNT(*) FROM scores WHERE at >= $1 AND day IS NULL AND score >= $2"},
+    {"top_of_day",
+     "SELECT id, initials, score, round, frames, at, day FROM scores WHERE day = $1 "
+     "ORDER BY score DESC, id ASC LIMIT $2"},
+    {"rank_of_day",
+     "SELECT COUNT(*) FROM scores WHERE day = $1 AND (score > $2 OR (score = $2 AND id < $3))"},
     {"replay", "SELECT encode(replay, 'hex') FROM scores WHERE id = $1"},
     {"has_replay", "SELECT 1 FROM scores WHERE replay_hash = $1"},
     {"check", "SELECT COUNT(*) FROM (SELECT 1 FROM scores LIMIT 1) AS one"},
@@ -140,8 +146,15 @@ std::string fromHex(const std::string& hex) {
 }
 
 ScoreRow readScore(const pqxx::row& r) {
-    return {r[0].as<std::int64_t>(), r[1].as<std::string>(),  r[2].as<std::int32_t>(),
-            r[3].as<std::int32_t>(), r[4].as<std::int64_t>(), r[5].as<std::int64_t>()};
+    ScoreRow row{r[0].as<std::int64_t>(),
+                 r[1].as<std::string>(),
+                 r[2].as<std::int32_t>(),
+                 r[3].as<std::int32_t>(),
+                 r[4].as<std::int64_t>(),
+                 r[5].as<std::int64_t>(),
+                 std::nullopt};
+    if (!r[6].is_null()) row.day = r[6].as<std::int64_t>();
+    return row;
 }
 
 // A fixed set of connections, each with every statement prepared, lent one at a time.
@@ -199,8 +212,8 @@ class PostgresStore final : public Store {
     std::int64_t enqueue(const Submission& sub, std::int64_t now) override {
         auto c = pool_.lease();
         pqxx::work w(*c);
-        const pqxx::result r =
-            w.exec_prepared("enqueue", sub.initials, toHex(sub.replay), sub.replayHash, now);
+        const pqxx::result r = w.exec_prepared("enqueue", sub.initials, toHex(sub.replay),
+                                               sub.replayHash, now, sub.day);
         w.commit();
         return r[0][0].as<std::int64_t>();
     }
@@ -214,9 +227,10 @@ class PostgresStore final : public Store {
             w.commit();
             return false;
         }
-        Submission job{r[0][0].as<std::int64_t>(), r[0][1].as<std::string>(),
+        Submission job{r[0][0].as<std::int64_t>(),         r[0][1].as<std::string>(),
                        fromHex(r[0][2].as<std::string>()), r[0][3].as<std::string>(),
-                       r[0][4].as<std::int64_t>()};
+                       r[0][4].as<std::int64_t>(),         std::nullopt};
+        if (!r[0][5].is_null()) job.day = r[0][5].as<std::int64_t>();
         w.exec_prepared("take", job.id, verifierName);
         const Verdict verdict = verify(job);
         std::int64_t scoreId = 0;
@@ -281,6 +295,22 @@ class PostgresStore final : public Store {
         auto c = pool_.lease();
         pqxx::read_transaction w(*c);
         return 1 + w.exec_prepared("rank_for", since, score)[0][0].as<std::int64_t>();
+    }
+
+    std::vector<ScoreRow> topOfDay(std::int64_t day, int limit) override {
+        auto c = pool_.lease();
+        pqxx::read_transaction w(*c);
+        std::vector<ScoreRow> rows;
+        for (const pqxx::row& r : w.exec_prepared("top_of_day", day, limit))
+            rows.push_back(readScore(r));
+        return rows;
+    }
+
+    std::int64_t rankOfDay(const ScoreRow& row) override {
+        auto c = pool_.lease();
+        pqxx::read_transaction w(*c);
+        return 1 + w.exec_prepared("rank_of_day", row.day.value_or(-1), row.score, row.id)[0][0]
+                       .as<std::int64_t>();
     }
 
     std::optional<std::string> replay(std::int64_t scoreId) override {

@@ -32,6 +32,13 @@ CREATE TABLE IF NOT EXISTS submissions (
     created INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS submissions_waiting ON submissions (state, id);
 )sql"},
+    // The daily runs' boards: a score of a day's run carries its day (days since 1970, UTC);
+    // the all-time board is the scores without one.
+    {2, "", R"sql(
+ALTER TABLE scores ADD COLUMN day INTEGER;
+ALTER TABLE submissions ADD COLUMN day INTEGER;
+CREATE INDEX scores_daily ON scores (day, score DESC, id) WHERE day IS NOT NULL;
+)sql"},
 };
 
 }  // namespace

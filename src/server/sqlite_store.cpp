@@ -42,6 +42,11 @@ class Statement {
         sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         return *this;
     }
+    Statement& bind(int i, const std::optional<std::int64_t>& v) {
+        if (v) return bind(i, *v);
+        sqlite3_bind_null(stmt_, i);
+        return *this;
+    }
     Statement& bindBlob(int i, const std::string& bytes) {
         sqlite3_bind_blob(stmt_, i, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
         return *this;
@@ -54,6 +59,10 @@ class Statement {
         throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(db_));
     }
     std::int64_t integer(int column) { return sqlite3_column_int64(stmt_, column); }
+    std::optional<std::int64_t> maybe(int column) {
+        if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
+        return integer(column);
+    }
     std::string text(int column) {
         const void* p = sqlite3_column_blob(stmt_, column);
         const int n = sqlite3_column_bytes(stmt_, column);
@@ -73,6 +82,7 @@ ScoreRow readScore(Statement& s) {
     row.round = static_cast<std::int32_t>(s.integer(3));
     row.frames = s.integer(4);
     row.at = s.integer(5);
+    row.day = s.maybe(6);
     return row;
 }
 
@@ -100,9 +110,10 @@ class SqliteStore final : public Store {
     std::int64_t enqueue(const Submission& sub, std::int64_t now) override {
         std::lock_guard lock(mutex_);
         Statement s(db_,
-                    "INSERT INTO submissions (initials, replay, replay_hash, state, created) "
-                    "VALUES (?, ?, ?, 'queued', ?)");
+                    "INSERT INTO submissions (initials, replay, replay_hash, state, created, day) "
+                    "VALUES (?, ?, ?, 'queued', ?, ?)");
         s.bind(1, sub.initials).bindBlob(2, sub.replay).bind(3, sub.replayHash).bind(4, now);
+        s.bind(5, sub.day);
         s.step();
         return sqlite3_last_insert_rowid(db_);
     }
@@ -116,10 +127,10 @@ class SqliteStore final : public Store {
                         "UPDATE submissions SET state = 'verifying', verifier = ?, "
                         "takes = takes + 1 WHERE id = (SELECT id FROM submissions "
                         "WHERE state = 'queued' ORDER BY id LIMIT 1) "
-                        "RETURNING id, initials, replay, replay_hash, created");
+                        "RETURNING id, initials, replay, replay_hash, created, day");
             s.bind(1, verifierName);
             if (!s.step()) return false;
-            job = {s.integer(0), s.text(1), s.text(2), s.text(3), s.integer(4)};
+            job = {s.integer(0), s.text(1), s.text(2), s.text(3), s.integer(4), s.maybe(5)};
         }
         const Verdict verdict = verify(job);
         std::lock_guard lock(mutex_);
@@ -131,7 +142,7 @@ class SqliteStore final : public Store {
             if (verdict.kind == Verdict::Kind::Accepted) {
                 Statement s(db_,
                             "INSERT INTO scores (initials, score, round, frames, at, submission, "
-                            "replay_hash, replay) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
+                            "replay_hash, replay, day) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
                             "ON CONFLICT (replay_hash) DO NOTHING RETURNING id");
                 s.bind(1, job.initials)
                     .bind(2, verdict.result.score)
@@ -140,7 +151,8 @@ class SqliteStore final : public Store {
                     .bind(5, job.createdAt)
                     .bind(6, job.id)
                     .bind(7, job.replayHash)
-                    .bindBlob(8, job.replay);
+                    .bindBlob(8, job.replay)
+                    .bind(9, job.day);
                 if (s.step()) {
                     scoreId = s.integer(0);
                 } else {
@@ -180,8 +192,8 @@ class SqliteStore final : public Store {
     std::vector<ScoreRow> top(std::int64_t since, int limit) override {
         std::lock_guard lock(mutex_);
         Statement s(db_,
-                    "SELECT id, initials, score, round, frames, at FROM scores WHERE at >= ? "
-                    "ORDER BY score DESC, id ASC LIMIT ?");
+                    "SELECT id, initials, score, round, frames, at, day FROM scores "
+                    "WHERE at >= ? AND day IS NULL ORDER BY score DESC, id ASC LIMIT ?");
         s.bind(1, since).bind(2, limit);
         std::vector<ScoreRow> rows;
         while (s.step()) rows.push_back(readScore(s));
@@ -190,7 +202,8 @@ class SqliteStore final : public Store {
 
     std::optional<ScoreRow> score(std::int64_t id) override {
         std::lock_guard lock(mutex_);
-        Statement s(db_, "SELECT id, initials, score, round, frames, at FROM scores WHERE id = ?");
+        Statement s(db_,
+                    "SELECT id, initials, score, round, frames, at, day FROM scores WHERE id = ?");
         s.bind(1, id);
         if (!s.step()) return std::nullopt;
         return readScore(s);
@@ -199,7 +212,7 @@ class SqliteStore final : public Store {
     std::int64_t rankOf(const ScoreRow& row, std::int64_t since) override {
         std::lock_guard lock(mutex_);
         Statement s(db_,
-                    "SELECT COUNT(*) FROM scores WHERE at >= ? AND "
+                    "SELECT COUNT(*) FROM scores WHERE at >= ? AND day IS NULL AND "
                     "(score > ? OR (score = ? AND id < ?))");
         s.bind(1, since).bind(2, row.score).bind(3, row.score).bind(4, row.id).step();
         return 1 + s.integer(0);
@@ -207,8 +220,30 @@ class SqliteStore final : public Store {
 
     std::int64_t rankFor(std::int32_t score, std::int64_t since) override {
         std::lock_guard lock(mutex_);
-        Statement s(db_, "SELECT COUNT(*) FROM scores WHERE at >= ? AND score >= ?");
+        Statement s(db_,
+                    "SELECT COUNT(*) FROM scores WHERE at >= ? AND day IS NULL AND score >= ?");
         s.bind(1, since).bind(2, score).step();
+        return 1 + s.integer(0);
+    }
+
+    std::vector<ScoreRow> topOfDay(std::int64_t day, int limit) override {
+        std::lock_guard lock(mutex_);
+        Statement s(db_,
+                    "SELECT id, initials, score, round, frames, at, day FROM scores WHERE day = ? "
+                    "ORDER BY score DESC, id ASC LIMIT ?");
+        s.bind(1, day).bind(2, limit);
+        std::vector<ScoreRow> rows;
+        while (s.step()) rows.push_back(readScore(s));
+        return rows;
+    }
+
+    std::int64_t rankOfDay(const ScoreRow& row) override {
+        std::lock_guard lock(mutex_);
+        Statement s(db_,
+                    "SELECT COUNT(*) FROM scores WHERE day = ? AND "
+                    "(score > ? OR (score = ? AND id < ?))");
+        s.bind(1, row.day.value_or(-1)).bind(2, row.score).bind(3, row.score).bind(4, row.id);
+        s.step();
         return 1 + s.integer(0);
     }
 

@@ -19,7 +19,8 @@ struct ScoreRow {
     std::string initials;
     std::int32_t score = 0, round = 0;
     std::int64_t frames = 0;
-    std::int64_t at = 0;  // seconds since 1970, UTC
+    std::int64_t at = 0;              // seconds since 1970, UTC
+    std::optional<std::int64_t> day;  // a daily run's day (days since 1970); none: all-time
 };
 
 struct Submission {
@@ -28,6 +29,7 @@ struct Submission {
     std::string replay;
     std::string replayHash;  // sha256Hex of the replay
     std::int64_t createdAt = 0;
+    std::optional<std::int64_t> day;  // for a day's board; none: the all-time board
 };
 
 struct Outcome {
@@ -53,6 +55,7 @@ class Store {
     // Withdraws a submission nobody has taken yet; false if it is already being verified.
     virtual bool cancelIfQueued(std::int64_t submissionId) = 0;
 
+    // The all-time board (the daily runs' scores are on their days' boards only).
     // Best first (higher score; the earlier of equal scores), from `since` on.
     virtual std::vector<ScoreRow> top(std::int64_t since, int limit) = 0;
     virtual std::optional<ScoreRow> score(std::int64_t id) = 0;
@@ -60,6 +63,9 @@ class Store {
     virtual std::int64_t rankOf(const ScoreRow& row, std::int64_t since) = 0;
     // The rank a new score would take.
     virtual std::int64_t rankFor(std::int32_t score, std::int64_t since) = 0;
+    // A day's board: its best first, and where a score of that day stands on it.
+    virtual std::vector<ScoreRow> topOfDay(std::int64_t day, int limit) = 0;
+    virtual std::int64_t rankOfDay(const ScoreRow& row) = 0;
     virtual std::optional<std::string> replay(std::int64_t scoreId) = 0;
     virtual bool hasReplay(const std::string& replayHash) = 0;
 

@@ -144,7 +144,7 @@ class Suite:
 
     def bounds(self, games):
         tight = self.server("bounded", extra=["--max-frames", "1000"])
-        slow = self.server("cpu-capped", extra=["--cpu-seconds", "0.2"])
+        slow = self.server("cpu-capped", extra=["--cpu-seconds", "0.02"])
         folder = self.ws.folder("bounded-files")
 
         def verification_stays_within_its_caps():
@@ -157,8 +157,8 @@ class Suite:
             status, body = tight.submit(open(path, "rb").read())
             assert status == 422 and "game over" in body["error"], (status, body)
             assert tight.get("/api/scores")[1] == [], "nothing listed"
-            # Twenty minutes of the autopilot's play take well over a fifth of a second to verify,
-            # however fast the machine. Now and then the autopilot loses its last car early: such
+            # Twenty minutes of the autopilot's play take well over a fiftieth of a second to
+            # verify, however fast the machine. Now and then the autopilot loses its last car early: such
             # a run is refused for the game over inside it, and another is recorded.
             path = os.path.join(folder, "long.replay")
             for _ in range(4):
@@ -180,6 +180,8 @@ class Suite:
         a = self.server("pg-a", pg.url, ["--workers", "2"])
         b = self.server("pg-b", pg.url, ["--workers", "2"])
         self.api("postgresql", a, games)
+        dailies = fixture.record_daily_games(self.game, self.ws.folder("pg-daily"), 2)
+        self.daily("postgresql", a, dailies, games[-1])
 
         def two_servers_verify_each_submission_exactly_once():
             pg.query("DELETE FROM scores; DELETE FROM submissions;")
@@ -200,11 +202,68 @@ class Suite:
         self.check(f"postgresql: two servers verify {QUEUED_GAMES} queued submissions once each",
                    two_servers_verify_each_submission_exactly_once)
 
+    # --- The daily runs' boards -----------------------------------------------------------------
+
+    def daily(self, label, server, tapes, normal):
+        import datetime
+        today = datetime.datetime.now(datetime.timezone.utc).date()
+
+        def day(offset):
+            return (today + datetime.timedelta(days=offset)).isoformat()
+
+        def a_daily_tape_goes_to_its_days_board_only():
+            status, body = server.post(f"/api/daily/{day(0)}?initials=DAY", tapes[0])
+            assert status == 201, (status, body)
+            assert body["rank"] >= 1 and body["initials"] == "DAY", body
+            status, board = server.get(f"/api/daily/{day(0)}?limit=10")
+            assert status == 200 and any(r["id"] == body["id"] for r in board), board
+            assert all(r["day"] == day(0) for r in board), board
+            assert [r["score"] for r in board] == sorted((r["score"] for r in board), reverse=True)
+            status, world = server.get("/api/scores?limit=100")
+            assert status == 200 and all(r["id"] != body["id"] for r in world), world
+            status, one = server.get(f"/api/scores/{body['id']}")
+            assert status == 200 and one["day"] == day(0) and one["rank"] == body["rank"], one
+            status, replay = server.get(f"/api/scores/{body['id']}/replay")
+            assert status == 200 and replay == tapes[0], "the day's best can be watched"
+            status, other = server.get(f"/api/daily/{day(-1)}")
+            assert status == 200 and all(r["id"] != body["id"] for r in other), other
+
+        def a_second_run_is_ranked_on_the_same_board():
+            status, body = server.post(f"/api/daily/{day(0)}?initials=TWO", tapes[1])
+            assert status in (201, 409), (status, body)  # the same game twice is listed once
+            status, board = server.get(f"/api/daily/{day(0)}")
+            assert status == 200 and len(board) >= 1
+            ranks = [server.get(f"/api/scores/{r['id']}")[1]["rank"] for r in board]
+            assert ranks == list(range(1, len(board) + 1)), ranks
+
+        def refused_when_not_the_days_run_or_out_of_time():
+            cases = [
+                (f"/api/daily/{day(-1)}?initials=ABC", tapes[0], 422, "not the daily run of"),
+                (f"/api/daily/{day(1)}?initials=ABC", tapes[0], 422, "has not begun"),
+                (f"/api/daily/{day(-3)}?initials=ABC", tapes[0], 422, "closed 36 hours"),
+                (f"/api/daily/{day(0)}?initials=ABC", normal, 422, "not the daily run of"),
+                ("/api/scores?initials=ABC", tapes[0], 422, "goes to /api/daily/"),
+                ("/api/daily/2027-02-30?initials=ABC", tapes[0], 400, "YYYY-MM-DD"),
+            ]
+            for path, tape, want, why in cases:
+                status, body = server.post(path, tape)
+                assert status == want and why in body.get("error", ""), (path, status, body)
+
+        self.check(f"{label}: a daily run is listed on its day's board, never the world's",
+                   a_daily_tape_goes_to_its_days_board_only)
+        self.check(f"{label}: the day's board ranks its runs",
+                   a_second_run_is_ranked_on_the_same_board)
+        self.check(f"{label}: a tape of another day, a late one, a normal game are refused",
+                   refused_when_not_the_days_run_or_out_of_time)
+
     def run(self):
         try:
             games = fixture.record_games(self.game, self.ws.folder("games"), QUEUED_GAMES + 4)
             extra = games[QUEUED_GAMES:]
-            self.api("sqlite", self.server("sqlite"), extra)
+            dailies = fixture.record_daily_games(self.game, self.ws.folder("daily"), 2)
+            sqlite = self.server("sqlite")
+            self.api("sqlite", sqlite, extra)
+            self.daily("sqlite", sqlite, dailies, extra[0])
             self.rate_limit(extra)
             self.bounds(extra)
             pg = fixture.Postgres(self.ws)

@@ -88,6 +88,12 @@ def record_games(game, folder, count):
     return [open(p, "rb").read() for p in paths]
 
 
+def record_daily_games(game, folder, count):
+    """Today's daily run, played `count` times on as many devices."""
+    paths = [record_game(game, folder, i, ["--daily"]) for i in range(count)]
+    return [open(p, "rb").read() for p in paths]
+
+
 def replay_summary(game, path, folder):
     """The summary line the game itself prints for a replay played to its first game over."""
     out = subprocess.run([game, "--headless", "--no-draw", "--one-game", "--replay", path,
@@ -207,6 +213,11 @@ class Server:
 
     def get(self, path):
         status, body, kind = self.request("GET", path)
+        return status, (json.loads(body) if "json" in kind else body)
+
+    def post(self, path, replay):
+        status, body, kind = self.request("POST", path, replay,
+                                          {"Content-Type": "application/octet-stream"})
         return status, (json.loads(body) if "json" in kind else body)
 
     def submit(self, replay, initials="ABC"):
