@@ -124,11 +124,13 @@ def silhouette(image, outlines=(pal.OUTLINE, pal.OUTLINE_RED)):
 
 
 SPARKLE = [
-    "..#..",
-    ".#W#.",
-    "#WWW#",
-    ".#W#.",
-    "..#..",
+    "...#...",
+    "...#...",
+    "..#W#..",
+    "##WWW##",
+    "..#W#..",
+    "...#...",
+    "...#...",
 ]
 SPARKLE_COLOURS = [pal.YELLOW[3], pal.YELLOW[2]]
 

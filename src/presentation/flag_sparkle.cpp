@@ -15,9 +15,9 @@
 namespace flagrunner {
 
 namespace {
-constexpr int kSparkleOrder = 16;  // with the pop-ups, over the cars
-constexpr float kSpeed = 3.2f;     // cells a second as they leave
-constexpr float kDrag = 4.5f;      // per second
+constexpr int kSparkleOrder = 17;  // over the cars and the pop-up rising from the same spot
+constexpr float kSpeed = 5.5f;     // cells a second as they leave
+constexpr float kDrag = 5.5f;      // per second: they stop about a cell out
 constexpr float kDimFrom = 0.5f;   // of the life: the dimmer look, then a fade
 }  // namespace
 

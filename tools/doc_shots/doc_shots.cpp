@@ -1,6 +1,8 @@
 // flagrunner_shots: takes the README's pictures of the game, headless, through the real app.
 //
-//   flagrunner_shots [--window WxH] [--dpi N] [--draw-rate HZ] <shot> <out.png> [count step]
+//   flagrunner_shots [--window WxH] [--dpi N] [--draw-rate HZ] [--at FRAME] <shot> <out.png>
+//                    [count step]
+//   flagrunner_shots [--window WxH] [--dpi N] --events <shot> -
 //
 // Each shot plays the real scenes on a fixed clock (so the same seed lays out every round the
 // same way) and captures the screen once its moment has come. With a count, it takes that many
@@ -29,8 +31,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "flow/settings.h"
+#include "player/move.h"
 #include "scenes/game_scene.h"
 #include "scenes/scenes.h"
+#include "shot_moments.h"
 
 namespace {
 
@@ -49,58 +53,12 @@ struct Shot {
     std::function<bool(engine::World& w, int frame, int& mark)> ready;
 };
 
-bool shown(engine::World& w, const char* name) {
-    const engine::GameObject* o = w.find(name);
-    return o && o->activeInHierarchy();
-}
-
-flagrunner::Settings* settings() {
-    return flagrunner::Settings::control.get();
-}
-
-// Red cars whose centre is in the maze view.
-int redCarsInView(engine::World& w) {
-    const engine::GameObject* cam = w.find("Main Camera");
-    const auto* camera = cam ? cam->getComponent<engine::Camera>() : nullptr;
-    if (!camera) return 0;
-    const engine::RectF view = camera->viewRect();
-    int n = 0;
-    for (engine::GameObject* car : w.findAllWithTag("RedCar")) {
-        const engine::Vec3 p = car->position();
-        if (p.x > view.x + 1 && p.x < view.x + view.w - 1 && p.y > view.y + 1 &&
-            p.y < view.y + view.h - 1)
-            ++n;
-    }
-    return n;
-}
-
-bool popUpInView(engine::World& w) {
-    for (const char* name : {"Scores_100", "Scores_200", "Scores_300", "Scores_400", "Scores_500",
-                             "Scores_200x2", "Scores_400x2", "Scores_600x2"})
-        if (w.find(name)) return true;
-    return false;
-}
-
-bool smokeInView(engine::World& w) {
-    const engine::GameObject* cam = w.find("Main Camera");
-    const auto* camera = cam ? cam->getComponent<engine::Camera>() : nullptr;
-    if (!camera) return false;
-    const engine::RectF view = camera->viewRect();
-    for (engine::GameObject* puff : w.findAllWithTag("Fart")) {
-        const engine::Vec3 p = puff->position();
-        if (p.x > view.x + 1 && p.x < view.x + view.w - 1 && p.y > view.y + 1 &&
-            p.y < view.y + view.h - 1)
-            return true;
-    }
-    return false;
-}
-
-bool stunned(engine::World& w) {
-    for (engine::GameObject* car : w.findAllWithTag("RedCar"))
-        if (const auto* red = car->getComponent<flagrunner::RedCar>(); red && red->isFaint)
-            return true;
-    return false;
-}
+using shots::inView;
+using shots::midAction;
+using shots::redCarNear;
+using shots::redCarsInView;
+using shots::settings;
+using shots::shown;
 
 // Ready `after` frames once `moment` first holds.
 std::function<bool(engine::World&, int, int&)> after(std::function<bool(engine::World&)> moment,
@@ -111,44 +69,109 @@ std::function<bool(engine::World&, int, int&)> after(std::function<bool(engine::
     };
 }
 
-// Runs the car into the lead red car at frame `at` (if the autopilot has not crashed by then)
-// and is ready `frames` frames after the explosion.
-std::function<bool(engine::World&, int, int&)> crashAt(int at, int frames) {
-    return [at, frames](engine::World& w, int f, int& bang) {
-        if (f == at && settings() && settings()->isGameStart && w.find("RedCar1"))
-            settings()->die(w.find("RedCar1"));
+// From frame `from` on, runs the car into the first red car that comes within a cell and a half
+// of it, as a crash it nearly had (if the autopilot has not crashed by then), so the explosion is
+// in the middle of the picture; ready `frames` frames after the explosion.
+std::function<bool(engine::World&, int, int&)> crashNear(int from, int frames) {
+    return [from, frames](engine::World& w, int f, int& bang) {
+        if (bang < 0 && f >= from && settings() && settings()->isGameStart)
+            if (engine::GameObject* red = redCarNear(w, 1.5f)) settings()->die(red);
         if (bang < 0 && w.findWithTag("Bang")) bang = f;
         return bang >= 0 && f == bang + frames;
+    };
+}
+
+// A flag taken: its sparkles and pop-up `frames` frames after it, with red cars about.
+std::function<bool(engine::World&, int, int&)> flagTaken(int frames, int from) {
+    return [frames, from](engine::World& w, int f, int& at) {
+        const flagrunner::Move* car = flagrunner::Move::control.get();
+        static int taken = 0;
+        const int now = car ? car->flagsTaken() : 0;
+        if (at < 0 && f >= from && now > taken && redCarsInView(w) >= 2 && !shown(w, "RoundCard"))
+            at = f;
+        taken = now;
+        if (at < 0 || f != at + frames) return false;
+        // A plain flag's moment: the lucky flag's count and the call-outs cover the car.
+        for (const char* card : {"FuelTally", "LuckyCallout", "SpecialCallout", "RoundCard"})
+            if (shown(w, card)) at = -1;
+        return at >= 0;
+    };
+}
+
+// The frames a stunned car has been stunned, for the one in view that is newest to it.
+std::function<bool(engine::World&, int, int&)> stunBegins(int frames, int from) {
+    return [frames, from](engine::World& w, int f, int& at) {
+        static bool was = false;
+        const bool now = shots::stunnedInView(w);
+        if (at < 0 && f >= from && now && !was && redCarsInView(w) >= 2 && settings() &&
+            settings()->Scores >= 500)
+            at = f;
+        was = now;
+        return at >= 0 && f == at + frames;
+    };
+}
+
+// The clip's game: played by the autopilot from round 5; once a flag and a stun in view have
+// been seen, its car is run into the next red car that comes close. Never ready by itself: cut
+// it with --events and --at.
+std::function<bool(engine::World&, int, int&)> clipGame() {
+    return [](engine::World& w, int f, int& seen) {
+        static int flags = 0;
+        constexpr int kFlag = 1, kStun = 2;
+        if (seen < 0) seen = 0;
+        const flagrunner::Move* car = flagrunner::Move::control.get();
+        const int now = car ? car->flagsTaken() : 0;
+        if (now > flags) seen |= kFlag;
+        flags = now;
+        if (shots::stunnedInView(w)) seen |= kStun;
+        if (seen == (kFlag | kStun) && f > 600 && settings() && settings()->isGameStart)
+            if (engine::GameObject* red = redCarNear(w, 1.5f)) settings()->die(red);
+        return false;
     };
 }
 
 const Shot kShots[] = {
     {"title", "Start", 1, 3, false, 0, [](engine::World&, int f, int&) { return f == 60; }},
     {"challenge", "ShotGame", 4, 3, false, 0, [](engine::World&, int f, int&) { return f == 420; }},
-    {"menu", "ShotGame", 1, 3, true, 0,
-     [](engine::World&, int f, int&) {
-         if (f == 700 && flagrunner::UI::control) flagrunner::UI::control->openSettingMenu();
-         return f == 702;
-     }},
-    {"gameover", "ShotGame", 2, 1, true, 0,
+    {"menu", "ShotGame", 5, 3, true, 0,
      [](engine::World& w, int f, int& at) {
-         // The last car runs into the lead red car after a minute of play.
-         if (f == 3600 && settings() && w.find("RedCar1")) settings()->die(w.find("RedCar1"));
+         // Paused in the middle of a chase.
+         if (at < 0 && f >= 600 && redCarsInView(w) >= 2 && flagrunner::UI::control) {
+             flagrunner::UI::control->openSettingMenu();
+             at = f;
+         }
+         return at >= 0 && f == at + 2;
+     }},
+    {"gameover", "ShotGame", 5, 1, true, 0,
+     [](engine::World& w, int f, int& at) {
+         // The last car runs into a red car that comes close after a minute of play.
+         if (at < 0 && f >= 3600 && settings() && settings()->isGameStart)
+             if (engine::GameObject* red = redCarNear(w, 1.5f)) settings()->die(red);
          if (at < 0 && shown(w, "MsgGameOver")) at = f;
          return at >= 0 && f == at + 30;
      }},
-    // Mid-chase: several red cars close behind, smoke laid, a pop-up, a real score.
+    // A new record: the initials entry with its place and confetti, after the player's own
+    // game (no autopilot: its games are not the player's) ends with a real score.
+    {"record", "ShotGame", 3, 1, false, 0,
+     [](engine::World& w, int f, int& at) {
+         if (f == 200 && settings()) {
+             settings()->Scores = 24650;
+             settings()->die(nullptr);
+         }
+         if (at < 0 && shown(w, "InitialsEntry")) at = f;
+         return at >= 0 && f == at + 40;
+     }},
+    // Mid-chase: several red cars in view, smoke laid, a stunned car, a pop-up, a real score.
     {"chase", "ShotGame", 5, 3, true, 0,
-     after(
-         [](engine::World& w) {
-             return settings() && settings()->Scores >= 1500 && redCarsInView(w) >= 2 &&
-                    smokeInView(w) && popUpInView(w);
-         },
-         0, 300)},
+     after([](engine::World& w) { return midAction(w, 1500); }, 0, 300)},
+    // The moment of a stun: the car's white flash, its stars over the smoke.
+    {"stun", "ShotGame", 5, 3, true, 0, stunBegins(1, 300)},
+    // A flag taken: its sparkles, its pop-up and the score swelling.
+    {"flag", "ShotGame", 5, 3, true, 0, flagTaken(7, 600)},
     {"roundcard", "ShotGame", 2, 3, true, 0,
      after([](engine::World& w) { return shown(w, "RoundCard"); }, 12)},
-    {"crash", "ShotGame", 3, 3, true, 0, crashAt(1800, 6)},
-    {"ready", "ShotGame", 3, 3, true, 0, crashAt(1800, 90)},
+    {"crash", "ShotGame", 5, 3, true, 0, crashNear(1200, 5)},
+    {"ready", "ShotGame", 3, 3, true, 0, crashNear(1800, 90)},
     {"special", "ShotGame", 2, 3, true, 0,
      after([](engine::World& w) { return shown(w, "SpecialCallout"); }, 10)},
     {"lucky", "ShotGame", 2, 3, true, 0,
@@ -163,7 +186,15 @@ const Shot kShots[] = {
      after([](engine::World& w) { return shown(w, "MsgWin") && shown(w, "FuelTally"); }, 100)},
     {"hiscore", "ShotGame", 1, 3, true, 400,
      after([](engine::World&) { return settings() && settings()->Scores > 400; }, 4)},
-    {"stunned", "ShotGame", 3, 3, true, 0, after(stunned, 20)},
+    {"extracar", "ShotGame", 2, 3, true, 0,
+     [](engine::World& w, int f, int& at) {
+         // The score just short of the first extra car at the start of the round.
+         if (f == 2 && settings()) settings()->Scores = settings()->preScores = 19900;
+         if (at < 0 && shown(w, "ExtraCarCallout")) at = f;
+         return at >= 0 && f == at + 12;
+     }},
+    {"stunned", "ShotGame", 3, 3, true, 0, after(shots::stunnedInView, 20)},
+    {"clip", "ShotGame", 5, 3, true, 0, clipGame()},
     // Round 1 as it starts: left alone, the car drives straight up for two and a half seconds.
     {"straight", "ShotGame", 1, 3, false, 0, [](engine::World&, int f, int&) { return f == 40; }},
 };
@@ -177,12 +208,14 @@ class Photographer : public engine::Component {
     int count = 0;  // 0: one picture named `out`
     int step = 1;
     int taken = 0;
+    int at = -1;  // >= 0: the first picture at this frame, whatever the shot's moment
 
     void update() override {
         ++frame_;
-        if (done()) return;
+        if (count < 0 || done()) return;
         if (taken == 0) {
-            if (!shot->ready(world(), frame_, mark_)) return;
+            const bool moment = shot->ready(world(), frame_, mark_);  // it may act on the game
+            if (at >= 0 ? frame_ != at : !moment) return;
             firstAt_ = frame_;
             if (step == 0) {  // the screen writes the pictures as they are drawn
                 if (auto* screen = world().service<engine::Screen>())
@@ -202,7 +235,7 @@ class Photographer : public engine::Component {
         if (done() && ++afterTaken_ > 1)
             if (auto* input = world().service<engine::Input>()) input->requestQuit();
     }
-    bool done() const { return taken >= std::max(1, count); }
+    bool done() const { return count >= 0 && taken >= std::max(1, count); }
 
   private:
     std::string path() const {
@@ -223,9 +256,15 @@ class Photographer : public engine::Component {
 int main(int argc, char** argv) {
     // The screen's options go to the engine's own parser; the rest are the shot's.
     std::vector<const char*> engineArgs{argv[0]}, rest{argv[0]};
+    int at = -1;
+    bool events = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if ((a == "--window" || a == "--dpi" || a == "--draw-rate") && i + 1 < argc) {
+        if (a == "--at" && i + 1 < argc) {
+            at = std::atoi(argv[++i]);
+        } else if (a == "--events") {
+            events = true;
+        } else if ((a == "--window" || a == "--dpi" || a == "--draw-rate") && i + 1 < argc) {
             engineArgs.push_back(argv[i]);
             engineArgs.push_back(argv[++i]);
         } else {
@@ -243,8 +282,11 @@ int main(int argc, char** argv) {
     argv = const_cast<char**>(rest.data());
     if (argc != 3 && argc != 5) {
         std::fputs(
-            "usage: flagrunner_shots [--window WxH] [--dpi N] [--draw-rate HZ] <shot> <out.png> "
-            "[count step]\nshots:",
+            "usage: flagrunner_shots [--window WxH] [--dpi N] [--draw-rate HZ] [--at FRAME] "
+            "<shot> <out.png> [count step]\n"
+            "       flagrunner_shots [--window WxH] [--dpi N] --events <shot> -\n"
+            "--at takes the first picture at that logic frame; --events prints the stuns, flags "
+            "and crashes\nby frame, until a while after the first crash.\nshots:",
             stderr);
         for (const Shot& s : kShots) std::fprintf(stderr, " %s", s.name);
         std::fputs("\n", stderr);
@@ -308,12 +350,17 @@ int main(int argc, char** argv) {
     photographer.out = argv[2];
     photographer.count = count;
     photographer.step = step;
+    photographer.at = at;
+    if (events) {
+        photographer.count = -1;  // takes nothing
+        watcher.addComponent<shots::EventLog>();
+    }
 
     if (app.run() != 0) {
         std::fprintf(stderr, "flagrunner_shots: %s\n", app.error().c_str());
         return 1;
     }
-    if (!photographer.done()) {
+    if (!events && !photographer.done()) {
         std::fprintf(stderr, "flagrunner_shots: the moment for '%s' never came\n", shot->name);
         return 1;
     }
