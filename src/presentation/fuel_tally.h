@@ -2,6 +2,7 @@
 // FuelTally: while the fuel is counted into the score, the fuel left and the points so far.
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 
 namespace engine {
 class GameObject;
@@ -22,6 +23,11 @@ class FuelTally : public engine::Component {
     void update() override;
 
   private:
+    // Back at its own place, then lowered until it clears `title` (none: stays there).
+    void placeUnder(const engine::GameObject* title);
+
+    engine::Vec2 resting_;
+    bool restingSet_ = false;
     bool counting_ = false;
     int scoreAtStart_ = 0;
 };

@@ -36,6 +36,15 @@ constexpr engine::Color kLuckyGreen{0.45f, 1, 0.5f, 1};
 constexpr engine::Color kSpecialPink{1, 0.55f, 0.95f, 1};
 constexpr engine::Color kExtraCarCyan{0.45f, 0.95f, 1, 1};
 constexpr int kStarFrames = 4;
+// A call-out's outline: thin and dark, about two of the maze's art pixels on any screen.
+constexpr engine::Color kOutline{0.05f, 0.04f, 0.1f, 1};
+constexpr float kOutlineUnits = 2;
+
+void outline(engine::Text& t) {
+    t.effect = engine::TextEffect::Outline;
+    t.effectColor = kOutline;
+    t.effectCanvasDistance = kOutlineUnits;
+}
 constexpr float kGameOverHeight = 320;
 
 // Fills its parent.
@@ -65,9 +74,7 @@ Card& callout(engine::World& w, engine::GameObject* parent, const std::string& n
               const std::string& content, float y, engine::Color colour) {
     engine::Text& t = ui::text(
         w, name, parent, Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {900, 96}}, content, 88, colour);
-    t.effect = engine::TextEffect::Outline;
-    t.effectColor = {0.05f, 0.04f, 0.1f, 1};
-    t.effectDistance = 2;
+    outline(t);
     Card& card = t.gameObject().addComponent<Card>();
     t.gameObject().setActive(false);
     return card;
@@ -123,9 +130,7 @@ void buildMoments(engine::World& w, engine::GameObject* overlay,
     engine::Text& demo =
         ui::text(w, "DemoLabel", overlay, Place{{0.5f, 1}, {0.5f, 1}, {0, -36}, {900, 56}},
                  DemoLabel::kDemoText, 48, ui::kYellow);
-    demo.effect = engine::TextEffect::Outline;
-    demo.effectColor = {0.05f, 0.04f, 0.1f, 1};
-    demo.effectDistance = 2;
+    outline(demo);
     demo.gameObject().setActive(false);
     moments.addComponent<DemoLabel>().label = &demo;
 

@@ -107,9 +107,12 @@ void Text::emit(const UiLayout& layout, UiQuadSink& out) const {
         Color tint = effectColor;
         tint.a *= color.a;  // a fading text takes its shadow with it
         // Offsets are in font pixels with y down, like the layout.
+        const float dx =
+            effectCanvasDistance > 0 && px > 0 ? effectCanvasDistance / px : effectDistance;
+        const float dy =
+            effectCanvasDistance > 0 && py > 0 ? effectCanvasDistance / py : effectDistance;
         auto each = [&](const auto& directions) {
-            for (Vec2 d : directions)
-                emitGlyphs({d.x * effectDistance, -d.y * effectDistance}, tint);
+            for (Vec2 d : directions) emitGlyphs({d.x * dx, -d.y * dy}, tint);
         };
         if (effect == TextEffect::Shadow) each(kShadow);
         if (effect == TextEffect::Outline) each(kOutline);

@@ -34,6 +34,9 @@ class Text : public Graphic {
     TextEffect effect = TextEffect::None;
     Color effectColor{0, 0, 0, 1};
     float effectDistance = 1;  // in font pixels
+    // When positive, the effect's offset in canvas units instead (all scales applied): a thin
+    // outline however large the letters, where a font pixel's would fill their gaps.
+    float effectCanvasDistance = 0;
 
     // Widget units per font pixel (0 without a usable font).
     float pixelScale() const;
