@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "daily/daily_day.h"
 #include "daily/daily_run.h"
 #include "daily/daily_submission.h"
 #include "engine/app/data_folder.h"
@@ -122,6 +123,19 @@ void OnlineScores::fetchWorld() {
         ++worldVersion_;
         world().log().info("online scores: world top loaded (", world_->entries().size(),
                            " scores)");
+        if (ScoreTransport* again = transport()) fetchDaily(*again);
+    });
+}
+
+void OnlineScores::fetchDaily(ScoreTransport& link) {
+    const DailyRun* run = DailyRun::of(world());
+    const DailyDay today = DailyDay::containing(run ? run->utcSeconds() : utcSecondsNow());
+    link.get("/api/daily/" + today.text() + "?limit=10", [this](const HttpReply& reply) {
+        std::string error;
+        auto list = reply.status == 200 ? WorldScores::parse(reply.body, error) : std::nullopt;
+        if (!list) return;  // the world's list stands alone
+        daily_ = std::move(list);
+        ++dailyVersion_;
     });
 }
 

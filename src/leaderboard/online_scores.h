@@ -40,6 +40,9 @@ class OnlineScores : public engine::Component {
     const std::optional<WorldScores>& worldList() const { return world_; }
     // Counts the answers that changed worldList(), for views that redraw on change.
     int worldVersion() const { return worldVersion_; }
+    // Today's board of daily runs, fetched after the world's list (empty until it answers).
+    const std::optional<WorldScores>& dailyList() const { return daily_; }
+    int dailyVersion() const { return dailyVersion_; }
     // Asks for the list again (the title does as it opens), unless it was asked for moments ago.
     void refreshWorld();
 
@@ -53,6 +56,7 @@ class OnlineScores : public engine::Component {
   private:
     ScoreTransport* transport();
     void fetchWorld();
+    void fetchDaily(ScoreTransport& link);
     void sendNext();
     void queueChanged();  // the browser writes the data folder back
     void sent(const struct WaitingScore& entry, const struct HttpReply& reply);
@@ -65,6 +69,8 @@ class OnlineScores : public engine::Component {
     bool noServerLogged_ = false;
     std::optional<WorldScores> world_;
     int worldVersion_ = 0;
+    std::optional<WorldScores> daily_;
+    int dailyVersion_ = 0;
     bool fetching_ = false, sending_ = false;
     int failures_ = 0;  // tries in a row that were not sent
     double lastFetch_ = -1e9, nextFetch_ = 0, nextSend_ = 0;

@@ -1,5 +1,6 @@
 #include "leaderboard/top_scores_view.h"
 
+#include "engine/core/time.h"
 #include "engine/ui/text.h"
 #include "leaderboard/online_scores.h"
 
@@ -22,16 +23,23 @@ void TopScoresView::show(const std::string& title, const std::vector<ScoreEntry>
 void TopScoresView::showLocal(const std::vector<ScoreEntry>& entries) {
     local_ = entries;
     shownWorld_ = -1;
+    shownDaily_ = -1;
     show(kLocalTitle, local_);
 }
 
 void TopScoresView::update() {
     const OnlineScores* online = OnlineScores::control.get();
     const bool world = online && online->enabled() && online->worldList();
-    const int version = world ? online->worldVersion() : -1;
-    if (version == shownWorld_) return;
-    shownWorld_ = version;
-    if (world)
+    const bool daily = world && online->dailyList() && !online->dailyList()->entries().empty();
+    const bool dailyTurn = daily && static_cast<long>(time().unscaledTime / kTurnSeconds) % 2 == 1;
+    const int worldVersion = world && !dailyTurn ? online->worldVersion() : -1;
+    const int dailyVersion = dailyTurn ? online->dailyVersion() : -1;
+    if (worldVersion == shownWorld_ && dailyVersion == shownDaily_) return;
+    shownWorld_ = worldVersion;
+    shownDaily_ = dailyVersion;
+    if (dailyTurn)
+        show(kDailyTitle, online->dailyList()->topTen());
+    else if (world)
         show(kWorldTitle, online->worldList()->topTen());
     else
         show(kLocalTitle, local_);

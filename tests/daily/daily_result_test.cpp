@@ -3,6 +3,7 @@
 // SHARE writes the card and says the same facts as the text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -36,7 +37,16 @@ constexpr std::int64_t kNoon = kDay * 86'400 + 43'200;
 class DailyBoard : public ScoreTransport {
   public:
     std::vector<std::pair<std::string, std::string>> posts;  // path, body
-    void get(const std::string&, Done done) override { due_.push_back({HttpReply{}, done}); }
+    std::vector<std::string> gets;
+    void get(const std::string& path, Done done) override {
+        gets.push_back(path);
+        HttpReply r;
+        r.status = 200;
+        r.body = path.starts_with("/api/daily/")
+                     ? R"([{"id":5,"initials":"DAY","score":777,"round":2,"at":"x","day":"x"}])"
+                     : R"([{"id":1,"initials":"WLD","score":9000,"round":5,"at":"x"}])";
+        due_.push_back({r, done});
+    }
     void post(const std::string& path, std::string body, Done done) override {
         posts.emplace_back(path, std::move(body));
         HttpReply r;
@@ -167,6 +177,21 @@ TEST(DailyResult, APracticeRunGoesToNoBoard) {
               "PRACTICE - NOT SENT");
     EXPECT_EQ(t.g.find("DailyResultTitle")->getComponent<engine::Text>()->text,
               "DAILY RUN 2027-01-03 PRACTICE");
+}
+
+TEST(DailyResult, TheTitlesTableTakesTurnsBetweenTheWorldAndTheDaysBoard) {
+    DailyGame t;
+    t.endWith(0);
+    OnlineScores::control->refreshWorld();
+    const auto heading = [&] {
+        return t.g.find("TopScoresTitle")->getComponent<engine::Text>()->text;
+    };
+    ASSERT_TRUE(t.g.until([&] { return heading() == "WORLD TOP 10"; }, 60 * 20));
+    EXPECT_TRUE(std::find(t.board->gets.begin(), t.board->gets.end(),
+                          "/api/daily/2027-01-03?limit=10") != t.board->gets.end());
+    ASSERT_TRUE(t.g.until([&] { return heading() == "DAILY TOP 10"; }, 60 * 8));
+    EXPECT_EQ(t.g.find("TopScoresRow1")->getComponent<engine::Text>()->text, "1. DAY  777");
+    EXPECT_TRUE(t.g.until([&] { return heading() == "WORLD TOP 10"; }, 60 * 8));
 }
 
 TEST(DailyShare, TheTextSaysTheDayScoreRoundRankAndASquarePerRound) {

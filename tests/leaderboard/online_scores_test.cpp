@@ -145,7 +145,11 @@ TEST(OnlineScores, TheTitleShowsTheWorldsTopTenOnceTheServerAnswers) {
     t.server->listReplies.push_back(reply(200, kWorldList));
     t.g.frames(60 * 31);  // the list is fetched again now and then
     ASSERT_FALSE(t.server->requests.empty());
-    EXPECT_EQ(t.server->requests.back().path, "/api/scores?period=all&limit=100");
+    ASSERT_GE(t.server->requests.size(), 2u);
+    // Once the world's list came, today's board of daily runs was asked for (unanswered here).
+    const auto& asked = t.server->requests;
+    EXPECT_EQ(asked[asked.size() - 2].path, "/api/scores?period=all&limit=100");
+    EXPECT_TRUE(asked.back().path.starts_with("/api/daily/")) << asked.back().path;
     EXPECT_EQ(t.text("TopScoresTitle"), "WORLD TOP 10");
     EXPECT_EQ(t.text("TopScoresRow1"), "1. WRL  90000");
     EXPECT_EQ(t.text("TopScoresRow2"), "2. DOG  500");
