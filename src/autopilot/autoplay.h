@@ -28,8 +28,13 @@ class AutoplayDirector : public engine::Component {
     void update() override;
 
     int gamesStarted() const { return gamesStarted_; }
+    // No more games are started once this many were (0: no end), so that a run of one game
+    // waits on the title for its submission instead of playing a second.
+    int gamesToStart = 0;
 
   private:
+    void giveInitials();
+
     std::unique_ptr<ScratchPrefs> prefs_;
     float titleSeconds_ = 0;
     int gamesStarted_ = 0;

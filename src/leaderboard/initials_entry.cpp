@@ -38,17 +38,9 @@ void InitialsEntry::update() {
     if (key(Key::Left) || pad(PadButton::DpadLeft)) move(-1);
     if (key(Key::Right) || pad(PadButton::DpadRight)) move(1);
     if (key(Key::Backspace) || pad(PadButton::East)) back();
-    for (int i = 0; i < kLetters; ++i) {
-        // W and S turn the letter, as on the keyboard's driving keys; every other letter types.
-        const char letter = static_cast<char>('A' + i);
-        if (!key(static_cast<Key>(static_cast<int>(Key::A) + i))) continue;
-        if (letter == 'W')
-            turn(-1);
-        else if (letter == 'S')
-            turn(1);
-        else
-            type(letter);
-    }
+    // Every letter types, W and S too: initials are words, not driving.
+    for (int i = 0; i < kLetters; ++i)
+        if (key(static_cast<Key>(static_cast<int>(Key::A) + i))) type(static_cast<char>('A' + i));
     if (key(Key::Return) || key(Key::Space) || pad(PadButton::South)) take();
     show();
 }

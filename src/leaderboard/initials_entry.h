@@ -1,9 +1,9 @@
 #pragma once
 // InitialsEntry: the title screen's arcade-style entry of three initials after a game whose
-// score enters the top ten. Up and down (arrow keys, W/S, the gamepad's pad, the on-screen
-// arrows) turn the letter under the cursor; left and right move it; Return, Space or the pad's
-// South button takes the letter and moves on, and after the third stores the score. Letter
-// keys type a letter at once; Backspace or East steps back.
+// score enters the top ten. Up and down (arrow keys, the keypad's 8 and 2, the gamepad's pad,
+// the on-screen arrows) turn the letter under the cursor; left and right move it; Return, Space
+// or the pad's South button takes the letter and moves on, and after the third stores the
+// score. Every letter key, W and S too, types its letter at once; Backspace or East steps back.
 
 #include <cstdint>
 #include <functional>

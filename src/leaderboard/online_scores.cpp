@@ -147,6 +147,7 @@ bool OnlineScores::queue(const std::string& initials, int score, const std::stri
         return false;
     }
     queueChanged();
+    ++gamesQueued_;
     world().log().info("online scores: queued ", initials, " ", score);
     nextSend_ = 0;
     return true;
@@ -192,6 +193,7 @@ void OnlineScores::dailyListed(DailyDay day, const HttpReply& reply) {
 
 void OnlineScores::sent(const WaitingScore& entry, const HttpReply& reply) {
     sending_ = false;
+    ++sendsAnswered_;
     const std::string who = entry.initials + " " + std::to_string(entry.score);
     switch (reply.reached() ? judgeSubmitAnswer(reply.status, reply.body) : SubmitVerdict::Later) {
         case SubmitVerdict::Later: {

@@ -50,6 +50,10 @@ class OnlineScores : public engine::Component {
     bool queue(const std::string& initials, int score, const std::string& replay);
     std::string outboxFolder() const;
 
+    // Games queued, and answers (of any kind) to sending one, since the app started.
+    int gamesQueued() const { return gamesQueued_; }
+    int sendsAnswered() const { return sendsAnswered_; }
+
     // Talks through `transport` instead of the platform's own (tests use one of their own).
     void setTransport(std::unique_ptr<ScoreTransport> transport);
 
@@ -73,6 +77,7 @@ class OnlineScores : public engine::Component {
     int dailyVersion_ = 0;
     bool fetching_ = false, sending_ = false;
     int failures_ = 0;  // tries in a row that were not sent
+    int gamesQueued_ = 0, sendsAnswered_ = 0;
     double lastFetch_ = -1e9, nextFetch_ = 0, nextSend_ = 0;
 };
 

@@ -19,6 +19,9 @@ struct ScoreServer {
     // The autopilot's games are asked for initials and submitted like the player's (for tests of
     // the whole way from a game over to the leaderboard).
     bool autopilotSubmits = false;
+    // Who the autopilot's games are entered as, when no player is there to type (headless);
+    // empty: the initials are the player's to give.
+    std::string autopilotInitials;
     // What the transport accepts from the server (tests shorten the deadline).
     TransportLimits limits;
 };

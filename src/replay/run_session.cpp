@@ -1,5 +1,6 @@
 #include "replay/run_session.h"
 
+#include <chrono>
 #include <cstdlib>
 
 #include "autopilot/autoplay.h"
@@ -9,6 +10,8 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "flow/settings.h"
+#include "leaderboard/initials_entry.h"
+#include "leaderboard/online_scores.h"
 #include "leaderboard/score_server.h"
 #include "leaderboard/server_address.h"
 #include "replay/build_id.h"
@@ -22,12 +25,19 @@ namespace flagrunner::replay {
 
 namespace {
 
+constexpr const char* kAutopilotInitials = "BOT";
+// A submission's answer takes at most the transport's deadline; this is well past it.
+constexpr auto kSubmitWait = std::chrono::seconds(30);
+constexpr int kFramesToSettle = 10;
+
 // Where the world leaderboard is: the command line's address, else the environment's; the
 // browser's page talks to its own origin.
-std::shared_ptr<ScoreServer> scoreServer(const RunOptions& run, engine::World& world) {
+std::shared_ptr<ScoreServer> scoreServer(const RunOptions& run, bool headless,
+                                         engine::World& world) {
     auto server = std::make_shared<ScoreServer>();
     server->onlineOverride = run.onlineScores;
     server->autopilotSubmits = run.autoplaySubmits;
+    if (run.autoplaySubmits && headless) server->autopilotInitials = kAutopilotInitials;
 #ifndef __EMSCRIPTEN__
     server->baseUrl = run.server;
     const char* env = std::getenv(ScoreServer::kEnvironment);
@@ -103,7 +113,7 @@ void RunSession::attach(engine::World& world) {
     if (!replay_) {
         GameTape::attach(world, options_.logicRate, options_.physicsRate);
         DailyRun::attach(world).everyGame = run_.daily;
-        world.setService(scoreServer(run_, world));
+        world.setService(scoreServer(run_, options_.headless, world));
     }
     watch_ = std::make_unique<GameWatch>(world);
     if (run_.soakReport) soak_ = std::make_unique<SoakReport>();
@@ -113,7 +123,10 @@ void RunSession::attach(engine::World& world) {
         world.setService<AttractModeSwitch>(std::make_shared<AttractModeSwitch>(false));
         world.setService(std::make_shared<ReplayPlayback>());  // the screen says so
     }
-    if (run_.autoplay) startAutoplay(world);
+    if (run_.autoplay) {
+        auto* director = startAutoplay(world).getComponent<AutoplayDirector>();
+        if (director && run_.oneGame) director->gamesToStart = 1;
+    }
 
     auto input = world.inputPhase;
     world.inputPhase = [this, input](engine::World& w) {
@@ -154,8 +167,32 @@ void RunSession::atFrameEnd(engine::World& world) {
     previousFrameInGame_ = world.activeScene() == "Game";
     watch_->observe(world, demoPlaying);
     if (soak_) soak_->observe(world);
-    if (run_.oneGame && watch_->gameOver())
+    if (run_.oneGame && watch_->gameOver() && !submissionUnderWay(world))
         if (engine::Input* input = world.service<engine::Input>()) input->requestQuit();
+}
+
+bool RunSession::submissionUnderWay(engine::World& world) {
+    if (!run_.autoplaySubmits) return false;
+    const OnlineScores* online = OnlineScores::control.get();
+    const auto now = std::chrono::steady_clock::now();
+    if (!submitWaitEnds_) {
+        // Time on the wall, not in frames: a headless run's frames go by far faster than a
+        // server answers.
+        submitWaitEnds_ = now + kSubmitWait;
+        queuedAtGameOver_ = online ? online->gamesQueued() : 0;
+        answersAtGameOver_ = online ? online->sendsAnswered() : 0;
+    }
+    if (now >= *submitWaitEnds_) {
+        world.log().error("autoplay: no answer to the game's submission in time");
+        return false;
+    }
+    if (world.activeScene() != "Start" || InitialsEntry::isOpen(world)) return true;
+    if (!online || !online->enabled()) return false;
+    if (online->gamesQueued() == queuedAtGameOver_) {
+        // The title asks for nothing when the game enters no table: nothing to send.
+        return ++titleFramesWithoutQueue_ < kFramesToSettle;
+    }
+    return online->sendsAnswered() == answersAtGameOver_;
 }
 
 bool RunSession::gameOver() const {

@@ -9,6 +9,7 @@
 //   app.run();
 //   session.finish(app.framesRun(), error);     // writes the recording, checks the replay
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -57,6 +58,9 @@ class RunSession {
   private:
     void afterInput(engine::World& world);
     void atFrameEnd(engine::World& world);
+    // After the one game, with --autoplay-submits: whether its initials, queueing and sending
+    // are still under way (bounded by a wait on the wall clock).
+    bool submissionUnderWay(engine::World& world);
     bool isRecording() const { return !run_.recordPath.empty(); }
 
     engine::AppOptions options_;
@@ -73,6 +77,8 @@ class RunSession {
     std::unique_ptr<GameWatch> watch_;
     std::unique_ptr<ScratchPrefs> scratch_;
     std::unique_ptr<SoakReport> soak_;
+    std::optional<std::chrono::steady_clock::time_point> submitWaitEnds_;
+    int queuedAtGameOver_ = 0, answersAtGameOver_ = 0, titleFramesWithoutQueue_ = 0;
 };
 
 }  // namespace flagrunner::replay

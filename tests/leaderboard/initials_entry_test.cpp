@@ -62,6 +62,15 @@ TEST(InitialsEntry, ThePlayersScoreIsAskedForAndStoredWithTheKeys) {
     EXPECT_EQ(LocalScores::load(engine::Prefs(t.g.prefsPath())).entries(), want);
 }
 
+TEST(InitialsEntry, EveryLetterTypesWAndSToo) {
+    GameOver t;
+    t.endWith(700);
+    ASSERT_TRUE(t.asking());
+    for (engine::Key k : {engine::Key::D, engine::Key::S, engine::Key::W}) t.press(k);
+    EXPECT_FALSE(t.asking());
+    EXPECT_EQ(t.row(1), "1. DSW  700");
+}
+
 TEST(InitialsEntry, ThePadAndTheOnScreenArrowsEnterInitialsToo) {
     GameOver t;
     t.endWith(700);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "autopilot/autoplay.h"
 #include "engine/app/data_folder.h"
 #include "engine/ui/text.h"
 #include "leaderboard/initials_entry.h"
@@ -81,8 +82,10 @@ struct Online {
     InputDriver drive{g};
     FakeServer* server = nullptr;
 
-    explicit Online(std::optional<bool> on) {
+    explicit Online(std::optional<bool> on, std::string autopilotInitials = "") {
         auto config = std::make_shared<ScoreServer>();
+        config->autopilotSubmits = !autopilotInitials.empty();
+        config->autopilotInitials = autopilotInitials;
         config->baseUrl = "http://127.0.0.1:9";
         config->onlineOverride = on;
         g.world().setService(config);
@@ -224,6 +227,30 @@ TEST(OnlineScores, AListThatIsNotTheServersLeavesTheLocalTable) {
     t.g.frames(60 * 31);
     EXPECT_EQ(t.text("TopScoresTitle"), "TOP 10");
     EXPECT_EQ(t.g.count("online scores: the server's list of scores is not a JSON list"), 1);
+}
+
+// Headless, no player is there to type: the autopilot's game is entered under its own
+// initials, queued and sent, and the log says so.
+TEST(OnlineScores, AnAutopilotGameWithNoPlayerIsEnteredAndSent) {
+    Online t(true, "BOT");
+    t.endWith(0);
+    auto* director = startAutoplay(t.g.world()).getComponent<AutoplayDirector>();
+    director->gamesToStart = 1;
+    ASSERT_TRUE(t.g.until([&] { return t.g.world().activeScene() == "Game"; }, 60 * 30));
+    t.server->postReplies.push_back(reply(201, R"({"id":9,"initials":"BOT","score":2500,
+                                                    "round":1,"rank":1})"));
+    t.endWith(2500);
+    ASSERT_TRUE(t.g.until(
+        [&] {
+            return t.g.count(
+                       "online scores: sent BOT 2500, rank 1 (scored "
+                       "2500)") == 1;
+        },
+        60 * 5));
+    EXPECT_EQ(t.g.count("autoplay: entered as BOT"), 1);
+    EXPECT_EQ(t.g.count("online scores: queued BOT 2500"), 1);
+    t.g.frames(60 * 5);
+    EXPECT_EQ(t.g.world().activeScene(), "Start") << "one game, as asked: no second is started";
 }
 
 }  // namespace

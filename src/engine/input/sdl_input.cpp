@@ -53,12 +53,16 @@ Key SdlInputSource::keyFor(int scancode) {
     const auto s = static_cast<SDL_Scancode>(scancode);
     switch (s) {
         case SDL_SCANCODE_UP:
+        case SDL_SCANCODE_KP_8:  // the keypad's arrows, with Num Lock on or off
             return Key::Up;
         case SDL_SCANCODE_DOWN:
+        case SDL_SCANCODE_KP_2:
             return Key::Down;
         case SDL_SCANCODE_LEFT:
+        case SDL_SCANCODE_KP_4:
             return Key::Left;
         case SDL_SCANCODE_RIGHT:
+        case SDL_SCANCODE_KP_6:
             return Key::Right;
         case SDL_SCANCODE_SPACE:
             return Key::Space;
