@@ -1,5 +1,9 @@
 // Random numbers, the clock, the log and persistent preferences.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -189,6 +193,35 @@ TEST_F(PrefsTest, AGroupIsReplacedInOneWrite) {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }());
     EXPECT_EQ(back, (std::map<std::string, int>{{"HighScores", 1}, {"TopScore1", 10}}));
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+}
+
+// A full disk (a file size limit stands in for one): the write fails, the old file is whole
+// and no part file is left; the failure is reported once.
+TEST_F(PrefsTest, AFullDiskLeavesTheOldFileWholeAndSaysSoOnce) {
+    {
+        Prefs prefs(path);
+        ASSERT_TRUE(prefs.setInt("HighScores", 1234));
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        Prefs prefs(path);
+        std::map<std::string, int> many;
+        for (int i = 0; i < 20; ++i) many["TopScore" + std::to_string(i)] = i;
+        const bool first = !prefs.setInts(many) && prefs.firstFailure("top ten");
+        const bool again = !prefs.setInt("HighScores", 99) && prefs.firstFailure("top ten");
+        const bool told = prefs.lastError().find("File too large") != std::string::npos;
+        ::_exit(first && !again && told ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const Prefs after(path);
+    EXPECT_EQ(after.getInt("HighScores"), 1234);
+    EXPECT_TRUE(after.problem().empty());
     EXPECT_FALSE(std::filesystem::exists(path + ".part"));
 }
 
