@@ -1,7 +1,8 @@
 #pragma once
-// RecordCelebration: the initials entry's moment of glory: the place the score took, on a badge
-// over the panel's top edge that pops in and flashes, confetti thrown up from it three times, and
-// the high-score fanfare. With REDUCED MOTION the badge stays still and no confetti flies.
+// RecordCelebration: the initials entry's moment of glory: the place the score took, in big
+// letters under the panel's title that pop in and flash, confetti thrown up from them three
+// times, and the high-score fanfare. With REDUCED MOTION the place stays still and steady and no
+// confetti flies.
 
 #include <array>
 

@@ -30,7 +30,9 @@ constexpr float kColumnX = 235;  // the left edge of the right-hand column
 constexpr float kRowFont = 40;
 constexpr float kLetterSpacing = 150;
 constexpr float kArrowSize = 96;  // thumb-sized on a phone
-constexpr float kConfettiSize = 20;
+constexpr float kConfettiSize = 28;
+// Room for the title, the place taken and the score over the letters and their arrows.
+constexpr float kEntryHeight = 700;
 
 TopScoresView& buildTable(engine::World& w, engine::GameObject* canvas) {
     // On a panel of its own: the title's maze moves behind it.
@@ -76,7 +78,7 @@ void queueForTheWorld(engine::World& w, const std::string& initials, const LastG
     online->queue(initials, game.score, tape->replay);
 }
 
-// The place the score took on a badge over the panel's top edge, confetti and the fanfare.
+// The place the score took under the panel's title, confetti and the fanfare.
 void addCelebration(engine::World& w, engine::GameObject& panel, const RecordRank& rank) {
     auto& party = panel.addComponent<RecordCelebration>();
     for (engine::Image*& piece : party.confetti) {
@@ -86,8 +88,8 @@ void addCelebration(engine::World& w, engine::GameObject& panel, const RecordRan
         piece->raycastTarget = false;
     }
     engine::Text& badge =
-        ui::text(w, "InitialsRank", &panel, Place{{0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {640, 64}},
-                 rankText(rank), 56, ui::kYellow);
+        ui::text(w, "InitialsRank", &panel, Place{{0.5f, 1}, {0.5f, 0.5f}, {0, -88}, {640, 52}},
+                 rankText(rank), 48, ui::kYellow);
     badge.effect = engine::TextEffect::Outline;
     badge.effectColor = {0.05f, 0.04f, 0.1f, 1};
     badge.effectDistance = 2;
@@ -104,15 +106,15 @@ void buildEntry(engine::World& w, engine::GameObject* canvas, const FinishedGame
     const LastGame& game = finished.game;
     engine::GameObject& panel =
         ui::panel(w, InitialsEntry::kObjectName, canvas,
-                  Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {660, 620}}, ui::kPanel)
+                  Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {660, kEntryHeight}}, ui::kPanel)
             .gameObject();
     auto& entry = panel.addComponent<InitialsEntry>();
     entry.cursorColor = ui::kYellow;
     entry.letterColor = ui::kWhite;
     // Narrow enough that on a phone held upright the arrows stay a thumb's size.
-    ui::text(w, "InitialsTitle", &panel, Place{{0.5f, 1}, {0.5f, 1}, {0, -40}, {620, 40}},
+    ui::text(w, "InitialsTitle", &panel, Place{{0.5f, 1}, {0.5f, 1}, {0, -30}, {620, 40}},
              "ENTER YOUR INITIALS", 40, ui::kYellow);
-    ui::text(w, "InitialsScore", &panel, Place{{0.5f, 1}, {0.5f, 1}, {0, -110}, {620, 44}},
+    ui::text(w, "InitialsScore", &panel, Place{{0.5f, 1}, {0.5f, 1}, {0, -140}, {620, 44}},
              "SCORE " + std::to_string(game.score), 44, ui::kWhite);
     for (int i = 0; i < 3; ++i) {
         const float x = kLetterSpacing * static_cast<float>(i - 1);
