@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpqxx-dev libssl-dev  # the server
+  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpqxx-dev libssl-dev libseccomp-dev  # the server
   postgresql  # the server's tests start a cluster of their own
   clang clang-format libclang-rt-dev  # the fuzz targets (libFuzzer and the sanitizer runtimes for clang)
 )

@@ -90,12 +90,13 @@ void Autopilot::readSituation(const Settings& settings, const Move& car) {
 }
 
 void Autopilot::press(UI& ui, int direction) {
+    if (!pressesButtons_) return;
     for (int d = 0; d < kDirectionButtons; ++d) holdButton(ui, kPlayerButtons[d], d == direction);
 }
 
 void Autopilot::pressSmoke(UI& ui, bool down) {
-    if (down && !smokeHeld_) ui.FartButtonDown();
-    if (!down && smokeHeld_) ui.FartButtonUp();
+    if (down && !smokeHeld_ && pressesButtons_) ui.FartButtonDown();
+    if (!down && smokeHeld_ && pressesButtons_) ui.FartButtonUp();
     smokeHeld_ = down;
 }
 

@@ -37,6 +37,11 @@ class Autopilot : public engine::Component {
     static constexpr int kShuttleCells = 3;    // this few different ones among them: shuttling
 
     void update() override;
+    // Decides as ever but presses nothing: what the autopilot would do in someone else's game
+    // (the leaderboard's server asks, to tell the autopilot's play from a person's).
+    void watchOnly() { pressesButtons_ = false; }
+    // Whether it has the player's controls.
+    bool drives() const { return enabled && pressesButtons_; }
 
     // What it decided last, for tests and the soak report.
     const autopilot::Decision& lastDecision() const { return decision_; }
@@ -60,6 +65,7 @@ class Autopilot : public engine::Component {
     int framesSincePlan_ = 0;
     int plans_ = 0;
     bool smokeHeld_ = false;
+    bool pressesButtons_ = true;
     std::size_t flagsLeft_ = 0;
     double lastFlagTime_ = 0;
     std::array<int, kShuttleWindow> recentCells_{};

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <memory>
 
+#include "autopilot/autopilot.h"
 #include "autopilot/player_buttons.h"
 #include "controls/ui.h"
 #include "engine/core/world.h"
@@ -72,6 +73,9 @@ std::uint16_t readControls(engine::World& world, ControlFinds& finds) {
             state |= kTitleLoading;
     if (interstitialShowing(world)) state |= kAdShowing;
     if (finds.demo.get(world)) state |= kDemoPlaying;
+    if (engine::GameObject* autoplay = finds.autoplay.get(world))
+        if (const Autopilot* pilot = autoplay->getComponent<Autopilot>(); pilot && pilot->drives())
+            state |= kAutopilotDriving;
     return state;
 }
 

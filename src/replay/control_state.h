@@ -2,13 +2,15 @@
 // ControlState: everything the player can change in one moment of a game, packed in 16 bits:
 // the five press flags, whether the settings menu is open, whether the title has started
 // loading a game, whether the play scene is being left for the title this frame, whether
-// the full-screen ad is up, the control scheme, where the joystick points, and whether the
-// title's demo is playing (which only the run's summary reads). Read from
+// the full-screen ad is up, the control scheme, where the joystick points, whether the
+// title's demo is playing (which only the run's summary reads) and whether the autopilot
+// drives (which only the leaderboard's server reads: it lists a person's games). Read from
 // the scene when recording; written back through the same handlers the controls use when
 // replaying.
 
 #include <cstdint>
 
+#include "autopilot/autoplay.h"
 #include "engine/core/find_cache.h"
 #include "shell/demo_session.h"
 
@@ -26,7 +28,10 @@ enum ControlBit : std::uint16_t {
     kAdShowing = 1 << 8,     // the full-screen ad covers the game
     kPadScheme = 1 << 9,     // the four-button pad is the chosen scheme, not the joystick
     kDemoPlaying = 1 << 13,  // the title's demo is playing: the game under way is not the player's
+    kAutopilotDriving = 1 << 14,  // the built-in autopilot, not a person, has the controls
 };
+// Bits no build sets: a tape that holds them was not recorded by the game.
+inline constexpr std::uint16_t kUnusedControlBits = 1 << 15;
 // Bits 10 to 12 hold where the on-screen joystick points (a StickDirection).
 inline constexpr int kStickShift = 10;
 inline constexpr std::uint16_t kStickMask = 7 << kStickShift;
@@ -35,6 +40,7 @@ inline constexpr std::uint16_t kStickMask = 7 << kStickShift;
 struct ControlFinds {
     engine::FindCache start{"StartControl"};
     engine::FindCache demo{DemoSession::kObjectName};
+    engine::FindCache autoplay{AutoplayDirector::kObjectName};
 };
 
 // The controls as they stand (kLeavesGame is never read; the recorder learns it a frame later).

@@ -29,7 +29,9 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::size_t kReplayHeaderBytes = 4096;  // all but the frames, with room to spare
+constexpr std::size_t kReplayHeaderBytes = 4096;    // all but the frames, with room to spare
+constexpr std::size_t kFramesPerClockReading = 60;  // the game reads the clock once a round
+constexpr const char* kRetrySeconds = "30";         // after a fault of the server's
 constexpr int kDefaultLimit = 10, kMaxLimit = 100;
 constexpr auto kQueueWait = std::chrono::seconds(60);
 constexpr std::int64_t kSecondsPerDay = 86400;
@@ -94,7 +96,9 @@ struct Route {
 
 std::size_t maxReplayBytes(const VerifyLimits& limits) {
     // Two control words a frame, and a clock reading for at most every frame.
-    return kReplayHeaderBytes + static_cast<std::size_t>(limits.maxFrames) * (4 + 8);
+    // Two control words a frame, and a clock reading for each round (a round lasts seconds).
+    const auto frames = static_cast<std::size_t>(limits.maxFrames());
+    return kReplayHeaderBytes + frames * 4 + (frames / kFramesPerClockReading + 64) * 8;
 }
 
 bool validInitials(const std::string& text) {
@@ -221,7 +225,7 @@ void Api::submit(const httplib::Request& req, httplib::Response& res,
         return refuseUnread(400, "the replay did not arrive whole");
     }
     if (body.empty()) return refuseSubmission(req, res, 400, "the request body holds no replay");
-    const CheckResult pre = precheckReplay(body, c_.options.limits.maxFrames);
+    const CheckResult pre = precheckReplay(body, c_.options.limits.maxFrames());
     if (!pre.accepted) return refuseSubmission(req, res, pre.malformed ? 400 : 422, pre.error);
     // The board is the tape's own: a daily run's every draw is its day's reading.
     {
@@ -237,14 +241,19 @@ void Api::submit(const httplib::Request& req, httplib::Response& res,
                                         ": it goes to /api/daily/" + laidOut->text());
     }
 
+    // Busy, or the verifier's fault (killed, crashed, out of memory): the game keeps the replay
+    // and sends it again later.
+    auto serverFault = [&](const std::string& why) {
+        res.set_header("Retry-After", kRetrySeconds);
+        refuseSubmission(req, res, 503, why);
+    };
     // Each waiting submitter holds a request thread; past the cap, reads would queue.
     struct Hold {
         std::atomic<int>& count;
         ~Hold() { --count; }
     } hold{waiting_};
     if (++waiting_ > c_.maxWaiting)
-        return refuseSubmission(req, res, 503,
-                                "the server is too busy to verify replays; try again later");
+        return serverFault("the server is too busy to verify replays; try again later");
     Submission submission{0, initials, std::move(body), pre.gameHash, 0, std::nullopt};
     if (day) submission.day = day->number;
     if (c_.store.hasReplay(submission.replayHash))
@@ -254,12 +263,11 @@ void Api::submit(const httplib::Request& req, httplib::Response& res,
     std::optional<Outcome> outcome = c_.pool.await(id, kQueueWait);
     // Taken back if nobody started on it; once started, its verification is bounded.
     if (!outcome && c_.store.cancelIfQueued(id))
-        return refuseSubmission(req, res, 503,
-                                "the server is too busy to verify replays; try again later");
+        return serverFault("the server is too busy to verify replays; try again later");
     if (!outcome)
         outcome = c_.pool.await(id, std::chrono::milliseconds(static_cast<std::int64_t>(
                                         3000 * std::max(1.0, c_.options.limits.cpuSeconds))));
-    if (!outcome) return refuseSubmission(req, res, 500, "the verification did not finish");
+    if (!outcome) return serverFault("the verification did not finish; try again later");
     switch (outcome->state) {
         case Outcome::State::Accepted:
             break;
@@ -270,7 +278,7 @@ void Api::submit(const httplib::Request& req, httplib::Response& res,
         default:
             logEvent("fault submission=" + std::to_string(id) + " error=\"" +
                      loggable(outcome->error) + "\"");
-            return refuseSubmission(req, res, 500, "the server could not verify this replay");
+            return serverFault("the server could not verify this replay just now; try again later");
     }
     const std::optional<ScoreRow> row = c_.store.score(outcome->scoreId);
     if (!row) return refuseSubmission(req, res, 500, "the verified score is missing");

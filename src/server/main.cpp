@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
         case ServerCommandLine::Action::Verify: {
             pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
             const CheckRequest request{cl.verifyReplay, cl.options.assetsDir, cl.scratchDir,
-                                       cl.options.limits.maxFrames};
+                                       cl.options.limits.maxFrames()};
             return runVerifyChild(request, cl.options.limits.cpuSeconds, kResultFd);
         }
         case ServerCommandLine::Action::Run:

@@ -53,6 +53,14 @@ ALTER TABLE scores ADD COLUMN IF NOT EXISTS day BIGINT;
 ALTER TABLE submissions ADD COLUMN IF NOT EXISTS day BIGINT;
 CREATE INDEX IF NOT EXISTS scores_daily ON scores (day, score DESC, id) WHERE day IS NOT NULL;
 )sql"},
+    // What each listed game did, at checkpoints and as a whole (see play_digest.h): a copy is
+    // known by its play, whatever its bytes. Games listed before this step have no marks (their
+    // byte hashes still keep exact copies out). A new table: nothing of a peer's is locked.
+    {3, "", R"sql(
+CREATE TABLE IF NOT EXISTS game_marks (
+    mark TEXT PRIMARY KEY,
+    score_id BIGINT NOT NULL);
+)sql"},
 };
 
 }  // namespace

@@ -122,6 +122,11 @@ const std::pair<const char*, const char*> kStatements[] = {
      "SELECT COUNT(*) FROM scores WHERE day = $1 AND (score > $2 OR (score = $2 AND id < $3))"},
     {"replay", "SELECT encode(replay, 'hex') FROM scores WHERE id = $1"},
     {"has_replay", "SELECT 1 FROM scores WHERE replay_hash = $1"},
+    {"find_mark", "SELECT score_id FROM game_marks WHERE mark = $1"},
+    {"add_mark",
+     "INSERT INTO game_marks (mark, score_id) VALUES ($1, $2) ON CONFLICT (mark) DO NOTHING "
+     "RETURNING score_id"},
+    {"drop_score", "DELETE FROM scores WHERE id = $1"},
     {"check", "SELECT COUNT(*) FROM (SELECT 1 FROM scores LIMIT 1) AS one"},
     {"queue_depth", "SELECT COUNT(*) FROM submissions WHERE state = 'queued'"},
 };
@@ -235,7 +240,17 @@ class PostgresStore final : public Store {
         const Verdict verdict = verify(job);
         std::int64_t scoreId = 0;
         std::string state = stateName(verdict.kind), error = verdict.error;
+        const std::vector<PlayMark>& marks = verdict.result.marks;
         if (verdict.kind == Verdict::Kind::Accepted) {
+            for (const PlayMark& m : copyMarks(marks)) {
+                const pqxx::result found = w.exec_prepared("find_mark", m.mark);
+                if (found.empty()) continue;
+                state = kDuplicateState;
+                error = duplicatePlayError(m, marks.back(), found[0][0].as<std::int64_t>());
+                break;
+            }
+        }
+        if (verdict.kind == Verdict::Kind::Accepted && state != kDuplicateState) {
             const pqxx::result added = w.exec_prepared("insert_score", job.id, verdict.result.score,
                                                        verdict.result.round, verdict.result.frames);
             if (!added.empty()) {
@@ -243,6 +258,21 @@ class PostgresStore final : public Store {
             } else {
                 state = kDuplicateState;
                 error = kDuplicateError;
+            }
+        }
+        if (scoreId != 0 && !marks.empty()) {
+            // The whole game's key first: another server listing the same game at this moment
+            // holds it, and this one's insert waits for that one's commit and finds it taken.
+            const pqxx::result key = w.exec_prepared("add_mark", marks.back().mark, scoreId);
+            if (key.empty()) {
+                const pqxx::result other = w.exec_prepared("find_mark", marks.back().mark);
+                w.exec_prepared("drop_score", scoreId);
+                state = kDuplicateState;
+                error = duplicatePlayError(marks.back(), marks.back(),
+                                           other.empty() ? 0 : other[0][0].as<std::int64_t>());
+                scoreId = 0;
+            } else {
+                for (const PlayMark& m : marks) w.exec_prepared("add_mark", m.mark, scoreId);
             }
         }
         w.exec_prepared("finish", job.id, state, error, scoreId);

@@ -1,10 +1,14 @@
 #pragma once
 // Plays a submitted replay through the game itself, headless and without drawing, to its first
-// game over, and reports what the inputs really scored. Runs in a child process of the server
-// (see verifier.h), which caps its CPU time.
+// game over, and reports what the inputs really scored and what the game did (the digest that
+// tells one game from another). Runs in a child process of the server (see verifier.h), which
+// caps its CPU time.
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "server/play_digest.h"
 
 namespace flagrunner::server {
 
@@ -22,11 +26,17 @@ struct CheckResult {
     std::string gameHash;    // precheck: names the game played, whatever the file's other fields
     std::int32_t score = 0, round = 0;
     std::int64_t frames = 0;
+    // Verified: what the game did (see play_digest.h); the last mark is the game's key.
+    std::vector<PlayMark> marks;
 };
 
-// Refusals that need no playing: not a replay, cut short, another build, too long.
+// Refusals that need no playing: not a replay, cut short, another build, other rates than the
+// game's own, the autopilot's mark, control bits no build sets, longer than `maxFrames`.
 CheckResult precheckReplay(const std::string& bytes, long maxFrames);
 CheckResult checkReplay(const CheckRequest& request);
+
+// "N hours" or "N minutes" of play at the game's own rate, for the refusals.
+std::string playTime(std::int64_t frames);
 
 // The line a child process hands back, and its reading.
 std::string resultLine(const CheckResult& result);

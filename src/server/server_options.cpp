@@ -39,8 +39,9 @@ std::string serverUsage() {
            "  --workers N           verifier threads (default: one per core)\n"
            "  --submit-rate N       submissions per minute per client address (default: 10)\n"
            "  --read-rate N         reads per minute per client address (default: 600)\n"
-           "  --max-frames N        the longest replay verified (default: 216000, an hour)\n"
            "  --cpu-seconds S       CPU seconds one verification may take (default: 30)\n"
+           "  --max-game-minutes M  the longest game verified (default: as long as the CPU\n"
+           "                        seconds can verify, 333 minutes of play a CPU second)\n"
            "  --tls-cert FILE       serve HTTPS with this certificate chain (PEM)...\n"
            "  --tls-key FILE        ...and this private key (PEM); both or neither\n"
            "  --trusted-proxy ADDR  a reverse proxy in front of the server, whose\n"
@@ -88,7 +89,6 @@ ServerCommandLine parseServerCommandLine(int argc, const char* const* argv,
         }
         if (i + 1 >= argc) return fail("unknown option or missing value: '" + arg + "'");
         const std::string value = argv[++i];
-        long number = 0;
         if (arg == "--port") {
             if (!parseNumber(value, o.port) || o.port < 1 || o.port > 65535)
                 return fail("option --port needs a port from 1 to 65535, not '" + value + "'");
@@ -108,10 +108,11 @@ ServerCommandLine parseServerCommandLine(int argc, const char* const* argv,
             if (!isIpAddress(value))
                 return fail("option --trusted-proxy needs an IP address, not '" + value + "'");
             o.trustedProxies.push_back(value);
-        } else if (arg == "--max-frames") {
-            if (!parseNumber(value, number) || number < 1 || number > 100'000'000)
-                return fail("option " + arg + " needs a whole number of at least 1");
-            o.limits.maxFrames = number;
+        } else if (arg == "--max-game-minutes") {
+            double minutes = 0;
+            if (!parseRate(value, minutes) || minutes > 1'000'000)
+                return fail("option --max-game-minutes needs a number of minutes above 0");
+            o.limits.maxGameMinutes = minutes;
         } else if (arg == "--cpu-seconds") {
             double seconds = 0;
             if (!parseRate(value, seconds) || seconds < 0.01 || seconds > 100'000'000)

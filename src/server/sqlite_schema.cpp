@@ -39,6 +39,14 @@ ALTER TABLE scores ADD COLUMN day INTEGER;
 ALTER TABLE submissions ADD COLUMN day INTEGER;
 CREATE INDEX scores_daily ON scores (day, score DESC, id) WHERE day IS NOT NULL;
 )sql"},
+    // What each listed game did, at checkpoints and as a whole (see play_digest.h): a copy is
+    // known by its play, whatever its bytes. Games listed before this step have no marks (their
+    // byte hashes still keep exact copies out).
+    {3, "", R"sql(
+CREATE TABLE game_marks (
+    mark TEXT PRIMARY KEY,
+    score_id INTEGER NOT NULL);
+)sql"},
 };
 
 }  // namespace

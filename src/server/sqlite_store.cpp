@@ -58,6 +58,7 @@ class Statement {
         if (rc == SQLITE_DONE) return false;
         throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(db_));
     }
+    void reset() { sqlite3_reset(stmt_); }
     std::int64_t integer(int column) { return sqlite3_column_int64(stmt_, column); }
     std::optional<std::int64_t> maybe(int column) {
         if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
@@ -139,7 +140,13 @@ class SqliteStore final : public Store {
             std::int64_t scoreId = 0;
             const char* state = stateName(verdict.kind);
             std::string error = verdict.error;
-            if (verdict.kind == Verdict::Kind::Accepted) {
+            const std::vector<PlayMark>& marks = verdict.result.marks;
+            std::optional<std::pair<PlayMark, std::int64_t>> copied;
+            if (verdict.kind == Verdict::Kind::Accepted) copied = listedPlay(marks);
+            if (copied) {
+                state = kDuplicateState;
+                error = duplicatePlayError(copied->first, marks.back(), copied->second);
+            } else if (verdict.kind == Verdict::Kind::Accepted) {
                 Statement s(db_,
                             "INSERT INTO scores (initials, score, round, frames, at, submission, "
                             "replay_hash, replay, day) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
@@ -155,6 +162,7 @@ class SqliteStore final : public Store {
                     .bind(9, job.day);
                 if (s.step()) {
                     scoreId = s.integer(0);
+                    addMarks(marks, scoreId);
                 } else {
                     state = kDuplicateState;
                     error = kDuplicateError;
@@ -275,6 +283,25 @@ class SqliteStore final : public Store {
     }
 
   private:
+    // The listed game a new one plays as (see copyMarks), and the mark they share.
+    std::optional<std::pair<PlayMark, std::int64_t>> listedPlay(
+        const std::vector<PlayMark>& marks) {
+        for (const PlayMark& m : copyMarks(marks)) {
+            Statement s(db_, "SELECT score_id FROM game_marks WHERE mark = ?");
+            s.bind(1, m.mark);
+            if (s.step()) return std::pair{m, s.integer(0)};
+        }
+        return std::nullopt;
+    }
+
+    void addMarks(const std::vector<PlayMark>& marks, std::int64_t scoreId) {
+        Statement s(db_, "INSERT OR IGNORE INTO game_marks (mark, score_id) VALUES (?, ?)");
+        for (const PlayMark& m : marks) {
+            s.bind(1, m.mark).bind(2, scoreId).step();
+            s.reset();
+        }
+    }
+
     int schemaVersion() {
         Statement s(db_, "PRAGMA user_version");
         s.step();

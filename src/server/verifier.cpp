@@ -9,13 +9,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
+
+#include "server/sandbox.h"
 
 extern char** environ;
 
@@ -24,8 +28,8 @@ namespace flagrunner::server {
 namespace {
 
 constexpr int kResultFd = 3;
-constexpr int kWallSecondsPerCpuSecond = 3;  // a loaded machine shares its cores
-constexpr std::size_t kMaxResultLine = 4096;
+constexpr int kWallSecondsPerCpuSecond = 3;        // a loaded machine shares its cores
+constexpr std::size_t kMaxResultLine = 64 * 1024;  // the verdict and the game's marks
 
 std::atomic<long> nextJob{0};
 
@@ -55,14 +59,36 @@ bool readResult(int fd, std::chrono::steady_clock::time_point deadline, std::str
     return true;
 }
 
+std::string seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", s);
+    return text;
+}
+
+// Exact decimal text of a limit, so that the child works out the same frame cap.
+std::string exactly(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
 }  // namespace
+
+long VerifyLimits::maxFrames() const {
+    const double minutes =
+        maxGameMinutes > 0 ? maxGameMinutes : cpuSeconds * kGameSecondsVerifiedPerCpuSecond / 60;
+    return std::max(1L, static_cast<long>(minutes * 60 * 60));
+}
 
 Verifier::Verifier(std::string program, std::string assetsDir, std::string workDir,
                    VerifyLimits limits)
     : program_(std::move(program)),
       assetsDir_(std::move(assetsDir)),
       workDir_(std::move(workDir)),
-      limits_(limits) {}
+      limits_(limits) {
+    // What a server killed before it could clean up left: its verifiers and their files.
+    endStrayVerifiers(program_, workDir_);
+}
 
 Verdict Verifier::verify(const std::string& replayBytes) const {
     namespace fs = std::filesystem;
@@ -71,6 +97,8 @@ Verdict Verifier::verify(const std::string& replayBytes) const {
     const std::string replayPath = job + ".replay";
     std::error_code ec;
     fs::create_directories(job, ec);
+    if (!ec) ec = handScratchToVerifier(job);
+    if (ec) return failed("cannot make " + job + ": " + ec.message());
     struct Cleanup {
         std::string dir, file;
         ~Cleanup() {
@@ -87,15 +115,13 @@ Verdict Verifier::verify(const std::string& replayBytes) const {
 
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return failed("cannot make a pipe");
-    std::vector<std::string> args = {program_,
-                                     "--verify-replay",
-                                     replayPath,
-                                     "--scratch",
-                                     job,
-                                     "--max-frames",
-                                     std::to_string(limits_.maxFrames),
-                                     "--cpu-seconds",
-                                     std::to_string(limits_.cpuSeconds)};
+    std::vector<std::string> args = {
+        program_,        "--verify-replay",          replayPath, "--scratch", job,
+        "--cpu-seconds", exactly(limits_.cpuSeconds)};
+    if (limits_.maxGameMinutes > 0) {
+        args.push_back("--max-game-minutes");
+        args.push_back(exactly(limits_.maxGameMinutes));
+    }
     if (!assetsDir_.empty()) {
         args.push_back("--assets");
         args.push_back(assetsDir_);
@@ -136,15 +162,22 @@ Verdict Verifier::verify(const std::string& replayBytes) const {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    const bool overTime = !finished || (WIFSIGNALED(status) && (WTERMSIG(status) == SIGPROF ||
-                                                                WTERMSIG(status) == SIGXCPU ||
-                                                                WTERMSIG(status) == SIGKILL));
-    Verdict v;
-    if (overTime) {
+    // Past the wall-clock bound the machine is too busy (the CPU cap would have ended a replay
+    // that asks too much): the server's fault, not the replay's.
+    if (!finished)
+        return failed("the verifier took longer than " +
+                      seconds(limits_.cpuSeconds * kWallSecondsPerCpuSecond) +
+                      " s of wall-clock time; the machine is overloaded");
+    if (WIFSIGNALED(status) && (WTERMSIG(status) == SIGPROF || WTERMSIG(status) == SIGXCPU)) {
+        Verdict v;
         v.kind = Verdict::Kind::Refused;
-        v.error = "replay took longer to verify than the server allows";
+        v.error = "replay took longer to verify than this server's cap of " +
+                  seconds(limits_.cpuSeconds) + " CPU seconds (--cpu-seconds)";
         return v;
     }
+    if (line.starts_with("failed "))
+        return failed("the verifier could not start: " + line.substr(7));
+    Verdict v;
     v.result = parseResultLine(line);
     if (v.result.accepted) {
         v.kind = Verdict::Kind::Accepted;
@@ -152,9 +185,12 @@ Verdict Verifier::verify(const std::string& replayBytes) const {
         v.kind = Verdict::Kind::Refused;
         v.error = v.result.error;
     } else if (WIFSIGNALED(status)) {
-        v.kind = Verdict::Kind::Refused;
-        v.error =
-            "the game could not play this replay (signal " + std::to_string(WTERMSIG(status)) + ")";
+        // Killed from outside (the out-of-memory killer, an operator) or crashed: a replay's
+        // inputs are only presses the game handles, so this is the server's to answer for.
+        const int sig = WTERMSIG(status);
+        return failed(sig == SIGKILL ? "the verifier was killed (out of memory?)"
+                                     : "the verifier crashed (signal " + std::to_string(sig) +
+                                           ", " + strsignal(sig) + ")");
     } else {
         return failed("the verifier ended without a verdict (status " + std::to_string(status) +
                       ")");
@@ -163,6 +199,12 @@ Verdict Verifier::verify(const std::string& replayBytes) const {
 }
 
 int runVerifyChild(const CheckRequest& request, double cpuSeconds, int fd) {
+    std::string why;
+    if (!enterSandbox(request, why)) {
+        const std::string line = "failed " + why + "\n";
+        (void)!write(fd, line.data(), line.size());
+        return 1;
+    }
     // The profiling timer counts this process's CPU time to the microsecond and ends it with
     // SIGPROF; the whole-second CPU limit behind it is the backstop should the timer be reset.
     const auto whole = static_cast<time_t>(cpuSeconds);

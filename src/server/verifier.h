@@ -10,9 +10,17 @@
 namespace flagrunner::server {
 
 struct VerifyLimits {
-    long maxFrames = 60L * 60 * 60;  // an hour of play at 60 frames a second
-    double cpuSeconds = 30;          // may be a fraction of a second
+    // The game time verified at most; 0: as much as the CPU budget can verify, so that the
+    // length of a game never refuses one the budget would have allowed.
+    double maxGameMinutes = 0;
+    double cpuSeconds = 30;  // may be a fraction of a second
+    long maxFrames() const;
 };
+
+// Game seconds one CPU second verifies at most: above the fastest verification measured (about
+// 14,000 with the game held by its menu, 8,000 in play), so that a frame cap set from it binds
+// only after the CPU cap.
+inline constexpr double kGameSecondsVerifiedPerCpuSecond = 20000;
 
 struct Verdict {
     enum class Kind { Accepted, Refused, Failed };  // Failed: the server's fault, not the replay's
@@ -34,7 +42,8 @@ class Verifier {
     VerifyLimits limits_;
 };
 
-// The child's side: caps its CPU time, checks the replay and writes the result line to `fd`.
+// The child's side: caps its CPU time and memory, shuts itself in (see sandbox.h), checks the
+// replay and writes the result line to `fd`.
 int runVerifyChild(const CheckRequest& request, double cpuSeconds, int fd);
 
 }  // namespace flagrunner::server

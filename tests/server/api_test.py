@@ -6,12 +6,12 @@ a real PostgreSQL cluster started here, real replays recorded by the game.
 
 import concurrent.futures
 import os
-import subprocess
 import sys
 import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fixture  # noqa: E402
+import play_rules  # noqa: E402
 
 QUEUED_GAMES = 200
 
@@ -98,7 +98,6 @@ class Suite:
                 ("cut by one byte", games[3][:-1], 400, "replay file"),
                 ("another build", other, 422, "another build"),
                 ("empty", b"", 400, "no replay"),
-                ("oversized", b"\0" * (4 << 20), 413, "too large"),
                 ("already listed", games[0], 409, "already been submitted"),
             ]
             for what, data, want, says in cases:
@@ -129,6 +128,7 @@ class Suite:
                    changed_controls_score_as_they_really_play, refusals_say_why_and_store_nothing,
                    a_game_that_never_ends_is_refused, reads_check_their_arguments):
             self.check(f"{label}: {fn.__name__.replace('_', ' ')}", fn)
+        play_rules.add_checks(self, label, server, games)
 
     def rate_limit(self, games):
         server = fixture.Server(self.ws, self.server_binary, "limited",
@@ -143,32 +143,26 @@ class Suite:
                    submissions_past_the_burst_are_refused)
 
     def bounds(self, games):
-        tight = self.server("bounded", extra=["--max-frames", "1000"])
-        slow = self.server("cpu-capped", extra=["--cpu-seconds", "0.02"])
+        tight = self.server("bounded", extra=["--max-game-minutes", "0.25"])  # 900 frames
+        slow = self.server("cpu-capped",
+                           extra=["--cpu-seconds", "0.2", "--max-game-minutes", "1000"])
         folder = self.ws.folder("bounded-files")
 
         def verification_stays_within_its_caps():
             status, body = tight.submit(games[0])
-            # Past the frame cap, or past the size cap that follows from it.
-            assert (status, "longer than 1000 frames" in body["error"]) == (422, True) or (
-                status == 413 and "too large" in body["error"]), (status, body)
+            # Past the game-time cap, or past the size cap that follows from it.
+            assert (status, "longer than this server verifies" in body["error"]) == (
+                422, True) or (status == 413 and "too large" in body["error"]), (status, body)
             # A short file whose game runs past the frame cap.
             path = fixture.record_game(self.game, folder, "short", ["--frames", "900"])
             status, body = tight.submit(open(path, "rb").read())
             assert status == 422 and "game over" in body["error"], (status, body)
             assert tight.get("/api/scores")[1] == [], "nothing listed"
-            # Twenty minutes of the autopilot's play take well over a fiftieth of a second to
-            # verify, however fast the machine. Now and then the autopilot loses its last car early: such
-            # a run is refused for the game over inside it, and another is recorded.
-            path = os.path.join(folder, "long.replay")
-            for _ in range(4):
-                subprocess.run([self.game, "--headless", "--no-draw", "--autoplay", "--frames",
-                                "72000", "--record", path, "--data", folder], check=True,
-                               capture_output=True, timeout=300)
-                status, body = slow.submit(open(path, "rb").read())
-                if "does not end at its game over" not in body.get("error", ""):
-                    break
-            assert status == 422 and "longer to verify" in body["error"], (status, body)
+            status, body = tight.submit(b"\0" * (64 << 10))  # the cap: some 8 KB
+            assert status == 413 and "too large" in body["error"], (status, body)
+            # Nine hours with the menu open take well over a fifth of a CPU second to verify.
+            status, body = slow.submit(fixture.menu_held(games[1], 100, 2_000_000))
+            assert status == 422 and "cap of 0.2 CPU seconds" in body["error"], (status, body)
             assert slow.get("/api/scores")[1] == [], "nothing listed"
 
         self.check("bounds: verification stays within its caps",
@@ -184,7 +178,7 @@ class Suite:
         self.daily("postgresql", a, dailies, games[-1])
 
         def two_servers_verify_each_submission_exactly_once():
-            pg.query("DELETE FROM scores; DELETE FROM submissions;")
+            pg.query("DELETE FROM scores; DELETE FROM submissions; DELETE FROM game_marks;")
             batch = games[: QUEUED_GAMES]
             with concurrent.futures.ThreadPoolExecutor(32) as pool:
                 results = list(pool.map(lambda g: a.submit(g), batch))

@@ -126,6 +126,7 @@ class Replay:
         (scene_length,) = struct.unpack_from("<H", data, at)
         at += 2 + scene_length + 5
         (readings,) = struct.unpack_from("<Q", data, at)
+        self.readings_at, self.readings = at + 8, readings
         at += 8 + 8 * readings
         (self.frame_count,) = struct.unpack_from("<Q", data, at)
         self.frames_at = at + 8
@@ -149,6 +150,45 @@ class Replay:
 
     def sealed(self):
         return reseal(bytes(self.data[:-4]))
+
+    def reading(self, index):
+        return struct.unpack_from("<q", self.data, self.readings_at + 8 * index)[0]
+
+    def set_reading(self, index, ticks):
+        struct.pack_into("<q", self.data, self.readings_at + 8 * index, ticks)
+
+    def frames(self):
+        return [self.frame(i) for i in range(self.frame_count)]
+
+    def with_frames(self, frames):
+        """The same file with other frames (the ending's frame count to match)."""
+        head = bytes(self.data[:self.frames_at - 8])
+        body = b"".join(struct.pack("<HH", *f) for f in frames)
+        ending = bytes(self.data[self.ending_at:self.ending_at + 16])
+        return reseal(head + struct.pack("<Q", len(frames)) + body + ending
+                      + struct.pack("<q", len(frames)))
+
+
+MENU_OPEN = 0x20
+
+
+def menu_held(data, at, count, presses=0):
+    """The game with the menu opened at frame `at` for `count` frames, `presses` held there."""
+    r = Replay(data)
+    frames = r.frames()
+    a, e = frames[at]
+    frames[at:at] = [(a | MENU_OPEN | presses, e | MENU_OPEN | presses)] * count
+    return r.with_frames(frames)
+
+
+def spliced(game, data, folder, share=0.6, presses=0x0004):
+    """The game's first `share` of frames, then other presses to the game over that follows."""
+    r = Replay(data)
+    frames = r.frames()[:int(r.frame_count * share)] + [(presses, presses)] * 200_000
+    path = os.path.join(folder, "splicing.replay")
+    open(path, "wb").write(r.with_frames(frames))
+    ended = replay_summary(game, path, os.path.join(folder, "splicing-data"))
+    return r.with_frames(frames[:int(ended["frames"])])
 
 
 # --- Servers ---------------------------------------------------------------------------------

@@ -91,11 +91,15 @@ TEST(ServerRules, ResultLinesCarryTheVerdictBetweenProcesses) {
     ok.score = 12340;
     ok.round = 3;
     ok.frames = 7315;
+    ok.marks = {{64, "0123456789abcdef"}, {5120, "fedcba9876543210"}};
     const CheckResult back = parseResultLine(resultLine(ok));
     EXPECT_TRUE(back.accepted);
     EXPECT_EQ(back.score, 12340);
     EXPECT_EQ(back.round, 3);
     EXPECT_EQ(back.frames, 7315);
+    ASSERT_EQ(back.marks.size(), 2u);
+    EXPECT_EQ(back.marks[1].samples, 5120);
+    EXPECT_EQ(back.marks[1].mark, "fedcba9876543210");
 
     CheckResult no;
     no.error = "replay does not play\nto a game over";
@@ -103,7 +107,8 @@ TEST(ServerRules, ResultLinesCarryTheVerdictBetweenProcesses) {
     EXPECT_FALSE(refusedBack.accepted);
     EXPECT_EQ(refusedBack.error, "replay does not play to a game over");
 
-    for (const char* garbage : {"", "verified 1 2", "what"}) {
+    for (const char* garbage : {"", "verified 1 2", "what", "verified 1 2 3",
+                                "verified 1 2 3 64:abc", "verified 1 2 3 x:0123456789abcdef"}) {
         const CheckResult r = parseResultLine(garbage);
         EXPECT_FALSE(r.accepted) << garbage;
         EXPECT_TRUE(r.error.empty()) << "no verdict is not a refusal: " << garbage;
