@@ -3,7 +3,8 @@
 #   1. scripts/package.sh builds flagrunner, flagrunner-data and flagrunner-server (one build);
 #      lintian --pedantic must report no error and no warning on any of the three;
 #   2. the three are installed with apt-get; the game starts from its menu entry's command as a
-#      plain user and keeps its data in that user's XDG data folder; a copy of the installed
+#      plain user, headless and in a window (under Xvfb) whose class is the desktop entry's
+#      StartupWMClass, and keeps its data in that user's XDG data folder; a copy of the installed
 #      game moved elsewhere still finds its assets; the desktop entry and the metainfo validate
 #      and every file the metainfo names exists; the manual pages render without a warning and
 #      document every option of --help;
@@ -20,7 +21,7 @@ repo="$(pwd)"
 [ "$(id -u)" -eq 0 ] || { echo "test-packaging: installs packages: run it as root" >&2; exit 1; }
 scripts/install-deps.sh
 need=()
-for p in lintian desktop-file-utils appstream man-db curl; do
+for p in lintian desktop-file-utils appstream man-db curl xvfb x11-utils xdotool; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 scripts/apt-install.sh "${need[@]+"${need[@]}"}"
@@ -81,6 +82,28 @@ grep -q "^data folder: $home/xdg/FlagRunner/FlagRunner" "$work/report" &&
     exit 1; }
 echo "packaging: it starts as $player, its data in \$XDG_DATA_HOME"
 
+echo "packaging: in a window, whose class is the desktop entry's StartupWMClass"
+display=":$((90 + RANDOM % 100))"
+Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+runuser -l "$player" -c "DISPLAY=$display SDL_AUDIODRIVER=dummy $command --frames 180" \
+  >"$work/window.log" 2>&1 &
+game_pid=$!
+window=""
+for _ in $(seq 100); do
+  window="$(DISPLAY="$display" xdotool search --name '^Flag Runner$' 2>/dev/null | head -n 1)" &&
+    [ -n "$window" ] && break
+  sleep 0.1
+done
+class="$(DISPLAY="$display" xprop -id "${window:-0}" WM_CLASS 2>/dev/null || true)"
+wait "$game_pid" || { cat "$work/window.log" >&2; kill "$xvfb_pid"; exit 1; }
+kill "$xvfb_pid"
+wm_class="$(sed -n 's/^StartupWMClass=//p' "$desktop")"
+[ "$wm_class" = "$(basename "$desktop" .desktop)" ]  # Wayland's app id is the desktop ID
+[[ "$class" == *"\"$wm_class\"" ]] ||
+  { echo "packaging: the window's class is '$class', not $wm_class" >&2; exit 1; }
+echo "packaging: $class"
+
 echo "packaging: a copy of the installed game, moved, with no source tree or build beside it"
 mkdir -p "$work/moved/games" "$work/moved/share"
 cp /usr/games/flagrunner "$work/moved/games/"
@@ -99,7 +122,6 @@ echo "packaging: the desktop entry, the metainfo and the manual pages"
 desktop-file-validate "$desktop"
 appstreamcli validate --no-net "$metainfo"
 python3 tests/packaging/metainfo_files.py "$metainfo" /usr "$repo"
-grep -q "^StartupWMClass=$(basename "$desktop" .desktop)$" "$desktop"
 for page in /usr/share/man/man6/flagrunner.6.gz /usr/share/man/man8/flagrunner-server.8.gz; do
   warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)"
   [ -z "$warnings" ] || { echo "packaging: $page: $warnings" >&2; exit 1; }
