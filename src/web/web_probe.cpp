@@ -212,6 +212,7 @@ EMSCRIPTEN_KEEPALIVE const char* flagrunner_probe() {
         j.key("scene").value(world->activeScene());
         const engine::App::TickStats& t = app->tickStats();
         j.key("ticks").value(static_cast<double>(t.ticks));
+        j.key("presents").value(static_cast<double>(t.presents));
         j.key("tickTotalMs").value(t.totalMs).key("tickMaxMs").value(t.maxMs);
         j.key("storedHighScore");
         if (world->prefs() && world->prefs()->hasKey(flagrunner::Settings::kHighScoreKey))

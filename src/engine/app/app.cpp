@@ -11,6 +11,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <cstdio>
 #endif
@@ -38,11 +39,9 @@ namespace engine {
 
 namespace {
 
-#ifndef __EMSCRIPTEN__
 // A still window waits this long for an event at most, then runs a frame to look again (a
 // score sent in the background, say).
 constexpr int kStillWakeMs = 1000;
-#endif
 constexpr const char* kPrefsFile = "/prefs.txt";
 constexpr const char* kHeadlessHint = "run with --headless to play without a window";
 constexpr const char* kControllerMappings = "/gamecontrollerdb.txt";
@@ -373,9 +372,6 @@ void App::inputPhase() {
 }
 
 bool App::pictureUnchanged() {
-#ifdef __EMSCRIPTEN__
-    return false;  // the browser draws when it asks for a frame, and pauses a hidden page itself
-#else
     // Only a held game (the menu, a full-screen ad) is worth the check: in play nearly every
     // frame moves something. A window uncovered needs its picture again.
     if (options_.headless || world_->time().timeScale != 0 || input_->exposedThisFrame()) {
@@ -387,7 +383,6 @@ bool App::pictureUnchanged() {
     drawnSignature_ = now;
     pictureStill_ = same;
     return same;
-#endif
 }
 
 void App::measureScreen() {
@@ -424,6 +419,9 @@ void App::drawPhase() {
     renderer_->drawFrame(*world_);
     renderer_->present();
     presented_ = true;
+#ifdef __EMSCRIPTEN__
+    ++tickStats_.presents;
+#endif
     if (!firstFrameShown_) {  // start-up time, as bench/startup.py reads it
         firstFrameShown_ = true;
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -460,6 +458,9 @@ void App::drawBetweenFrames() {
     renderer_->drawFrame(*world_);
     renderer_->present();
     presented_ = true;
+#ifdef __EMSCRIPTEN__
+    ++tickStats_.presents;
+#endif
 }
 
 void App::runHeadless() {
@@ -492,7 +493,16 @@ void App::realTimeTick() {
     // logic frame, as below.
     if (due == 0 && presentsWithVsync_ && world_->time().timeScale != 0) drawBetweenFrames();
     if (presented_ && presentsWithVsync_ && !still_) return;
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+    // The browser's loop stops until an event (or the wake-up timer) starts it again.
+    if (still_ && !stopping_) {
+        still_ = false;
+        browserWaiting_ = true;
+        emscripten_pause_main_loop();
+        wakeTimer_ = emscripten_set_timeout(
+            [](void* self) { static_cast<App*>(self)->wakeBrowserLoop(); }, kStillWakeMs, this);
+    }
+#else
     // In the browser the next call comes with the next display frame.
     if (stopping_) return;
     if (still_) {
@@ -521,6 +531,14 @@ void App::runRealTime() {
     // The browser owns the frame: it calls back once per display frame.
     // simulate_infinite_loop = 1: main() does not return, so the App on its stack stays alive.
     browserApp_ = this;
+    // Every event SDL takes from the page (a touch, a key, a resize, the page shown again) ends
+    // a still wait.
+    SDL_AddEventWatch(
+        [](void* self, SDL_Event*) -> int {
+            static_cast<App*>(self)->wakeBrowserLoop();
+            return 0;
+        },
+        this);
     emscripten_set_main_loop_arg(
         [](void* self) {
             auto* app = static_cast<App*>(self);
@@ -543,6 +561,17 @@ void App::runRealTime() {
     while (!stopping_) realTimeTick();
 #endif
 }
+
+#ifdef __EMSCRIPTEN__
+void App::wakeBrowserLoop() {
+    if (!browserWaiting_) return;
+    browserWaiting_ = false;
+    emscripten_clear_timeout(wakeTimer_);
+    pacer_.dueNow();  // as on the desktop: the wait is not owed, the wake answered at once
+    lastCounter_ = SDL_GetPerformanceCounter();
+    emscripten_resume_main_loop();
+}
+#endif
 
 int App::run() {
     if (!world_) {

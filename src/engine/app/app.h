@@ -68,6 +68,7 @@ class App {
     // The work done in the browser's frame callbacks so far, for the page to read.
     struct TickStats {
         long ticks = 0;
+        long presents = 0;  // pictures drawn and shown
         double totalMs = 0;
         double maxMs = 0;
     };
@@ -141,6 +142,9 @@ class App {
     static inline App* browserApp_ = nullptr;
     static inline Insets browserSafeArea_;
     TickStats tickStats_;
+    bool browserWaiting_ = false;  // the main loop is paused until an event or the timer
+    long wakeTimer_ = 0;
+    void wakeBrowserLoop();
 #endif
 };
 
