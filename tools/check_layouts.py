@@ -51,6 +51,8 @@ def check(report):
             faults.append('target %s is %.1f units' % (t['name'], side))
     for i, a in enumerate(targets):
         for b in targets[i + 1:]:
+            if b.get('partOf') == a['name'] or a.get('partOf') == b['name']:
+                continue  # a slider's handle lies on its slider
             if overlap(a['units'], b['units']):
                 faults.append('targets %s and %s overlap' % (a['name'], b['name']))
     ad_gap = None

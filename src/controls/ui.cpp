@@ -55,11 +55,13 @@ bool UI::IsTablet() {
 void UI::openSettingMenu() {
     world().setTimeScale(0);
     if (SettingMenu) SettingMenu->setActive(true);
+    for (engine::GameObject* o : PlayControls) o->setActive(false);
 }
 
 void UI::closeSettingMenu() {
     world().setTimeScale(1);
     if (SettingMenu) SettingMenu->setActive(false);
+    for (engine::GameObject* o : PlayControls) o->setActive(true);
 }
 
 void UI::clickSoundIcon() {

@@ -2,6 +2,8 @@
 // UI: the play scene's input controller. It turns presses on the on-screen controls into the
 // press flags the player car reads, and holds the widgets and panels other components write.
 
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
@@ -35,6 +37,9 @@ class UI : public engine::Component {
     engine::GameObject* Joystick = nullptr;
     engine::GameObject* StickZone = nullptr;  // takes touches for the joystick round it
     engine::GameObject* SettingMenu = nullptr;
+    // What play shows for the thumbs (the controls' layer, smoke, the gear): put away while the
+    // menu is open, so that nothing under or beside it takes a touch meant for it.
+    std::vector<engine::GameObject*> PlayControls;
     engine::GameObject* MsgWin = nullptr;
     engine::GameObject* MsgGameOver = nullptr;
     engine::GameObject* MsgChalleng = nullptr;

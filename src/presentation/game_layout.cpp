@@ -21,8 +21,12 @@ constexpr float kLargeLabel = 20, kLargeNumber = 30;
 constexpr Vec2 kFuelFrame{260, 36};
 constexpr int kLifeIcons = 6;
 constexpr float kMaxLifeIcon = 32;
-constexpr float kMinRadarWidth = 40;        // narrower than this, the thumb zone gives the radar up
-constexpr float kOverlayRadarShare = 0.3f;  // of the maze view, when the radar sits over it
+constexpr float kMinRadarWidth = 40;  // narrower than this, the thumb zone gives the radar up
+// The font's widths (its pixels) of the portrait strip's widest texts, and its line height.
+constexpr float kHighScoreLabelPixels = 61, kScoreLabelPixels = 39;  // HI-SCORE, SCORE
+constexpr float kRoundPixels = 59;                                   // ROUND 16
+constexpr float kNumberPixels = 47;                                  // six digits
+constexpr float kFontLine = 10;
 // Portrait: of the screen's height the maze view keeps, the controls overlapping it if they must.
 constexpr float kMinMazeShare = 0.56f;
 
@@ -64,8 +68,8 @@ void landscape(const LayoutInput& in, GameLayout& out) {
     hud.panel = nonNegative({right(safe) - hudWidth, safe.y, hudWidth, safe.h});
     out.mazeView = nonNegative({safe.x, safe.y, safe.w - hudWidth, safe.h});
     if (safe.h >= kRoomyHeight) {
-        hud.labelSize = std::max(hud.labelSize, kLargeLabel);
-        hud.numberSize = std::max(hud.numberSize, kLargeNumber);
+        hud.labelSize = std::max(hud.labelSize, wholePixelLine(kLargeLabel, in.pixelsPerUnit));
+        hud.numberSize = std::max(hud.numberSize, wholePixelLine(kLargeNumber, in.pixelsPerUnit));
     }
 
     const float pad = kGap, inner = std::max(0.0f, hudWidth - 2 * pad);
@@ -106,34 +110,50 @@ void portrait(const LayoutInput& in, GameLayout& out) {
     HudLayout& hud = out.hud;
 
     // The strip: the gear, then three columns (high score, score, round over the fuel gauge),
-    // the spare cars under the first two.
+    // the spare cars under the first two; where the three do not fit side by side, the round
+    // and the gauge go beside the spare cars, under the two scores.
     const float pad = kGap / 2;
     hud.lifeIconSide = hud.numberSize;
-    const float textBlock = pad +
-                            std::max(hud.labelSize + hud.numberSize + pad + hud.lifeIconSide,
-                                     2 * hud.numberSize + pad) +
-                            pad;
+    const float ls = hud.labelSize / kFontLine, ns = hud.numberSize / kFontLine;
+    const float highW = std::max(kHighScoreLabelPixels * ls, kNumberPixels * ns);
+    const float scoreW = std::max(kScoreLabelPixels * ls, kNumberPixels * ns);
+    const float roundW = kRoundPixels * ns;
+    const float left = safe.x + pad + gear + kGap;
+    const float width = std::max(0.0f, right(safe) - pad - left);
+    const bool threeColumns = highW + scoreW + roundW + 2 * pad <= width;
+    const float scoresBlock = hud.labelSize + hud.numberSize;
+    const float roundBlock = hud.numberSize + pad + hud.numberSize;  // the round over the gauge
+    const float textBlock =
+        pad +
+        (threeColumns ? std::max(scoresBlock + pad + hud.lifeIconSide, roundBlock)
+                      : scoresBlock + pad + std::max(hud.lifeIconSide, roundBlock)) +
+        pad;
     const float stripHeight = std::max(textBlock, gear + 2 * pad);
     hud.panel = nonNegative({safe.x, top(safe) - stripHeight, safe.w, stripHeight});
     out.gear = {safe.x + pad, top(hud.panel) - (stripHeight + gear) / 2, gear, gear};
-    const float left = right(out.gear) + kGap;
-    const float width = std::max(0.0f, right(safe) - pad - left);
-    const float narrow = width * 0.3f, wide = width - 2 * narrow;
+    // The columns share what is left over in proportion to their widths.
+    const float spare = threeColumns ? (width - highW - scoreW - roundW) / 3
+                                     : std::max(0.0f, width - highW - scoreW) / 2;
+    const float highCol = highW + spare, scoreCol = scoreW + spare;
     const float labelY = top(hud.panel) - pad - hud.labelSize;
     const float numberY = labelY - hud.numberSize;
-    hud.highScoreLabel = {left, labelY, narrow, hud.labelSize};
-    hud.highScore = {left, numberY, narrow, hud.numberSize};
-    hud.scoreLabel = {left + narrow, labelY, narrow, hud.labelSize};
-    hud.score = {left + narrow, numberY, narrow, hud.numberSize};
+    hud.highScoreLabel = {left, labelY, highCol, hud.labelSize};
+    hud.highScore = {left, numberY, highCol, hud.numberSize};
+    hud.scoreLabel = {left + highCol, labelY, scoreCol, hud.labelSize};
+    hud.score = {left + highCol, numberY, scoreCol, hud.numberSize};
+    const float livesY = numberY - pad - hud.lifeIconSide;
     // The round (a number, so at the numbers' size) over the fuel gauge.
-    const float roundY = top(hud.panel) - pad - hud.numberSize;
-    hud.round = {left + 2 * narrow, roundY, wide, hud.numberSize};
-    hud.fuelGaugeScale = std::min(wide / kFuelFrame.x, hud.numberSize / kFuelFrame.y);
+    RectF roundBox =
+        threeColumns
+            ? RectF{left + highCol + scoreCol, top(hud.panel) - pad - roundBlock,
+                    width - highCol - scoreCol, roundBlock}
+            : RectF{left + highCol, numberY - pad - roundBlock, width - highCol, roundBlock};
+    hud.round = {roundBox.x, top(roundBox) - hud.numberSize, roundBox.w, hud.numberSize};
+    hud.fuelGaugeScale = std::min(roundBox.w / kFuelFrame.x, hud.numberSize / kFuelFrame.y);
     const Vec2 gauge{kFuelFrame.x * hud.fuelGaugeScale, kFuelFrame.y * hud.fuelGaugeScale};
-    hud.fuelGauge =
-        centred(gauge, {left + 2 * narrow, roundY - pad - hud.numberSize, wide, hud.numberSize});
+    hud.fuelGauge = centred(gauge, {roundBox.x, roundBox.y, roundBox.w, hud.numberSize});
     hud.fuelLabel = {};
-    hud.lives = {left, numberY - pad - hud.lifeIconSide, 2 * narrow, hud.lifeIconSide};
+    hud.lives = {left, livesY, threeColumns ? highCol + scoreCol : highCol, hud.lifeIconSide};
 
     // The thumb zone: the stick at the lower left, smoke at the lower right, the radar between.
     const float zoneHeight = kControlCorner.y + stick + kGap;
@@ -145,15 +165,16 @@ void portrait(const LayoutInput& in, GameLayout& out) {
     out.controlArea = nonNegative({safe.x, safe.y, safe.w, zoneHeight});
     out.smoke = {right(safe) - kControlCorner.x - smoke,
                  safe.y + kControlCorner.y + (stick - smoke) / 2, smoke, smoke};
-    const float between = out.smoke.x - kGap - (safe.x + kControlCorner.x + stick + kGap);
+    const float stickRight = safe.x + kControlCorner.x + stick + kGap;
+    const float between = out.smoke.x - kGap - stickRight;
+    const float zoneRoom = out.mazeView.y - safe.y - 2 * kGap;
     if (between >= kMinRadarWidth) {
-        placeRadar(out, {safe.x + kControlCorner.x + stick + kGap, safe.y + kGap, between,
-                         out.mazeView.y - safe.y - 2 * kGap});
+        placeRadar(out, {stickRight, safe.y + kGap, between, zoneRoom});
     } else {
-        // Large controls leave no room between them: a small radar in the view's top corner.
-        const RectF& v = out.mazeView;
-        const Vec2 box{v.w * kOverlayRadarShare, v.h * kOverlayRadarShare};
-        placeRadar(out, {right(v) - kGap - box.x, top(v) - kGap - box.y, box.x, box.y});
+        // Large controls leave no room between them: the radar takes the smoke button's place
+        // beside the stick, and the smoke button goes above it, over the maze view's corner.
+        placeRadar(out, {stickRight, safe.y + kGap, right(safe) - kGap - stickRight, zoneRoom});
+        out.smoke = {right(safe) - kControlCorner.x - smoke, out.mazeView.y + kGap, smoke, smoke};
     }
     out.panelArea = safe;  // the game is paused under the menu: it may cover the HUD
 }

@@ -24,7 +24,9 @@ inline constexpr float kSmokeSide = 84;
 inline constexpr float kGearSide = 60;
 inline constexpr engine::Vec2 kControlCorner{30, 30};  // the stick's lower-left, from its area's
 inline constexpr float kMinTouchTarget = 48;           // canvas units (CSS pixels on a phone)
-inline constexpr float kMinLabelHeight = 12, kMinNumberHeight = 16;
+// Text line heights: the font's capitals are 7/10 of a line, so a label's are at least 10 units
+// (10 CSS px on a phone).
+inline constexpr float kMinLabelHeight = 10 / 0.7f, kMinNumberHeight = 16;
 // Round a fixed stick's base, a touch still takes the stick.
 inline constexpr float kStickMargin = 24;
 // A floating stick's zone: this share of the control area's width from the stick's side, and

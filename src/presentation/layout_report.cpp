@@ -91,8 +91,9 @@ LayoutReport reportLayout(engine::World& world) {
             {t.widget->gameObject().name, box.rectToOutput(t.rect), t.reachable});
         const auto* slider = dynamic_cast<const engine::Slider*>(t.widget);
         if (const engine::RectTransform* handle = slider ? slider->handle() : nullptr)
-            report.targets.push_back(
-                {handle->gameObject().name, box.rectToOutput(handle->worldRect()), t.reachable});
+            report.targets.push_back({handle->gameObject().name,
+                                      box.rectToOutput(handle->worldRect()), t.reachable,
+                                      t.widget->gameObject().name});
     }
     for (const engine::UiSystem::ShownText& t : ui->texts()) {
         // Under a panel drawn over it, a text is out of sight.
@@ -120,6 +121,7 @@ nlohmann::json targetsJson(const std::vector<TouchTarget>& list, const LayoutRep
         nlohmann::json one = both(t.rect, report);
         one["name"] = t.name;
         one["reachable"] = t.active;
+        if (!t.partOf.empty()) one["partOf"] = t.partOf;
         out.push_back(std::move(one));
     }
     return out;

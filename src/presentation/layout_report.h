@@ -18,9 +18,10 @@ class World;
 namespace flagrunner {
 
 struct TouchTarget {
-    std::string name;     // the widget's object name
-    engine::RectF rect;   // window points
-    bool active = false;  // a press at its centre reaches it (nothing covers it)
+    std::string name;      // the widget's object name
+    engine::RectF rect;    // window points
+    bool active = false;   // a press at its centre reaches it (nothing covers it)
+    std::string partOf{};  // a slider's handle: the slider it moves along
 };
 
 struct ShownText {

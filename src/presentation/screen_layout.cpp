@@ -1,6 +1,7 @@
 #include "presentation/screen_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "controls/play_options.h"
 #include "controls/settings_menu_layout.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "platform/joystick_control.h"
+#include "presentation/radar_marker.h"
 
 namespace flagrunner {
 
@@ -23,6 +25,9 @@ using engine::Vec2;
 constexpr float kLifeSpacing = 1.25f;  // icon sides from one spare car to the next
 constexpr float kPanelShare = 0.92f;   // of the maze view a message panel may cover
 constexpr float kMaxPanelScale = 0.75f;
+constexpr float kMarkerPixels = 8;                 // a radar marker's picture
+constexpr float kMarkerUnits = 2 * kMarkerPixels;  // as built, on the radar's own scale
+constexpr float kMinMarkerSide = 9;                // units: more than 8 CSS px anywhere
 
 bool operator==(const LayoutInput& a, const LayoutInput& b) {
     return a.canvas.x == b.canvas.x && a.canvas.y == b.canvas.y && a.safeArea == b.safeArea &&
@@ -138,6 +143,15 @@ void ScreenLayout::placeHud() {
         r->setSize(kRadarSize);
         r->anchoredPosition = {layout_.radar.x + pivot.x * layout_.radar.w - p.x,
                                layout_.radar.y + pivot.y * layout_.radar.h - p.y};
+        // However small the radar, its markers stay large enough to tell apart, their pixels
+        // whole output pixels.
+        const float ppu = last_.pixelsPerUnit;
+        const float drawn = kMarkerUnits * layout_.radarScale;
+        const float least = kMarkerPixels * std::ceil(kMinMarkerSide * ppu / kMarkerPixels) / ppu;
+        const float scale = drawn > 0 && drawn < least ? least / drawn : 1;
+        for (engine::GameObject* child : radar->children())
+            if (child->getComponent<map>())
+                if (auto* m = rectOf(child)) m->localScale = {scale, scale};
     }
 }
 

@@ -66,9 +66,9 @@ constexpr float kKnobShare = 0.45f;  // of the base's width
 constexpr float kMinControlSize = 8, kMaxControlSize = 15;
 
 constexpr float kMarkerScale = 2;  // 8-pixel markers, 16 units: as the sprites, 2x
-// At least 3:1 contrast against the radar's panel and its walls (tools/gen_radar.py), as the
-// flag kinds' colours have.
-constexpr engine::Color kMarkerRedCar{1, 0.69f, 0.627f, 1};
+// The hunters in red, as everywhere; the markers' dark outline keeps them clear of the radar's
+// panel and walls (tools/gen_radar.py) whatever their tint.
+constexpr engine::Color kMarkerRedCar{1, 0.2f, 0.16f, 1};
 constexpr engine::Color kMarkerCar{1, 1, 1, 1};
 
 void buildSounds(engine::World& w) {
@@ -289,6 +289,7 @@ void buildMenu(engine::World& w, engine::GameObject* canvas, UI& input, Settings
                    "UI/Settings", false);
     open.onClick.add([&input] { input.openSettingMenu(); });
     layout.gear = &open.gameObject();
+    input.PlayControls = {layout.controls, layout.smoke, layout.gear};
 
     engine::GameObject& menu =
         ui::panel(w, "SettingMenu", canvas, Place{}, ui::kPanel).gameObject();

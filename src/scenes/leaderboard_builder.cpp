@@ -29,7 +29,7 @@ constexpr float kRowStep = 46;
 constexpr float kColumnX = 235;  // the left edge of the right-hand column
 constexpr float kRowFont = 40;
 constexpr float kLetterSpacing = 150;
-constexpr float kArrowSize = 96;  // thumb-sized on a phone
+constexpr float kArrowSize = 106;  // thumb-sized on a phone, also on its side
 constexpr float kConfettiSize = 28;
 // Room for the title, the place taken and the score over the letters and their arrows.
 constexpr float kEntryHeight = 700;
@@ -106,15 +106,15 @@ void buildEntry(engine::World& w, engine::GameObject* canvas, const FinishedGame
     const LastGame& game = finished.game;
     engine::GameObject& panel =
         ui::panel(w, InitialsEntry::kObjectName, canvas,
-                  Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {660, kEntryHeight}}, ui::kPanel)
+                  Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {600, kEntryHeight}}, ui::kPanel)
             .gameObject();
     auto& entry = panel.addComponent<InitialsEntry>();
     entry.cursorColor = ui::kYellow;
     entry.letterColor = ui::kWhite;
     // Narrow enough that on a phone held upright the arrows stay a thumb's size.
-    ui::text(w, "InitialsTitle", &panel, Place{{0.5f, 1}, {0.5f, 1}, {0, -30}, {620, 40}},
+    ui::text(w, "InitialsTitle", &panel, Place{{0.5f, 1}, {0.5f, 1}, {0, -30}, {580, 40}},
              "ENTER YOUR INITIALS", 40, ui::kYellow);
-    ui::text(w, "InitialsScore", &panel, Place{{0.5f, 1}, {0.5f, 1}, {0, -140}, {620, 44}},
+    ui::text(w, "InitialsScore", &panel, Place{{0.5f, 1}, {0.5f, 1}, {0, -140}, {580, 44}},
              "SCORE " + std::to_string(game.score), 44, ui::kWhite);
     for (int i = 0; i < 3; ++i) {
         const float x = kLetterSpacing * static_cast<float>(i - 1);
@@ -140,7 +140,7 @@ void buildEntry(engine::World& w, engine::GameObject* canvas, const FinishedGame
         });
     }
     engine::Image& ok = ui::image(w, "InitialsOk", &panel,
-                                  Place{{0.5f, 0}, {0.5f, 0}, {0, 36}, {300, 96}}, "UI/Button");
+                                  Place{{0.5f, 0}, {0.5f, 0}, {0, 36}, {300, kArrowSize}}, "UI/Button");
     ok.type = engine::ImageType::Sliced;
     ok.border = {16, 16, 16, 16};
     ok.borderScale = 2;

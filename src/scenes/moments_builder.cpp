@@ -110,8 +110,10 @@ void buildMoments(engine::World& w, engine::GameObject* overlay,
     round.text = &line(w, *round.card, "RoundCardText", 0, 72, ui::kYellow);
 
     auto& flags = moments.addComponent<FlagCallouts>();
-    flags.lucky = &callout(w, overlay, "LuckyCallout", "LUCKY!", 230, kLuckyGreen);
-    flags.special = &callout(w, overlay, "SpecialCallout", "SPECIAL x2", 330, kSpecialPink);
+    // Below the car, under where the fuel tally shows (the lucky flag may be a round's last)
+    // and clear of the round's card above it.
+    flags.lucky = &callout(w, overlay, "LuckyCallout", "LUCKY!", -330, kLuckyGreen);
+    flags.special = &callout(w, overlay, "SpecialCallout", "SPECIAL x2", -430, kSpecialPink);
     moments.addComponent<ExtraCarCallout>().card =
         &callout(w, overlay, "ExtraCarCallout", ExtraCarCallout::kText, -230, kExtraCarCyan);
 

@@ -22,6 +22,7 @@
 #include "scenes/moments_builder.h"
 #include "scenes/ui_builder.h"
 #include "shell/ad_control.h"
+#include "shell/ad_shelter.h"
 #include "shell/attract_mode.h"
 #include "shell/screen_capture.h"
 #include "shell/start_control.h"
@@ -100,6 +101,7 @@ void buildStartScene(engine::World& w) {
     engine::GameObject& controller = w.createObject("StartControl");
     auto& start = controller.addComponent<StartControl>();
     controller.addComponent<AttractMode>();
+    controller.addComponent<AdShelter>();
     controller.addComponent<StartKeys>();
     // The advertising controller wakes in the first scene and stays for the app's life; the copy
     // a later title scene brings removes itself.

@@ -1,6 +1,8 @@
 #include "shell/title_layout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -11,6 +13,7 @@
 #include "leaderboard/initials_entry.h"
 #include "platform/ads/offline_ads.h"
 #include "presentation/game_layout.h"
+#include "shell/ad_shelter.h"
 
 namespace flagrunner {
 
@@ -18,7 +21,9 @@ namespace {
 using engine::Vec2;
 
 constexpr float kGap = 16;
-constexpr float kLogoShare = 0.9f;         // of the width, at most
+constexpr float kAdClearance = 28;  // between the banner and any button: no tap meant for one
+                                    // lands on the other
+constexpr float kLogoShare = 0.9f;  // of the width, at most
 constexpr float kLogoHeightShare = 0.22f;  // of the height, at most
 constexpr float kMaxLogoScale = 1;
 constexpr Vec2 kStartSize{380, 88};  // at most; narrower on a narrow screen
@@ -32,6 +37,11 @@ constexpr float kBarHeight = 32;
 constexpr float kTableShare = 0.96f;           // of the width, at most
 constexpr float kMaxTableScale = 2.0f / 3.0f;  // made for the 1080-unit canvas
 constexpr const char* kTopScoresName = "TopScores";
+constexpr float kFontLine = 10;  // the font's line, in its pixels
+
+engine::Ref<engine::GameObject> refOf(engine::GameObject* o) {
+    return o ? o->ref() : engine::Ref<engine::GameObject>{};
+}
 
 engine::RectTransform* rectOf(engine::GameObject* o) {
     return o ? o->getComponent<engine::RectTransform>() : nullptr;
@@ -53,10 +63,17 @@ Vec2 pictureSize(engine::GameObject* o) {
 }  // namespace
 
 void TitleLayout::start() {
+    table_ = refOf(world().find(kTopScoresName));
     apply();
 }
 
 void TitleLayout::update() {
+    // A panel with buttons over the title (the initials entry, say) is the only thing to press.
+    const bool panel = AdShelter::panelUp(world());
+    if (!table_) table_ = refOf(world().find(kTopScoresName));  // found while shown
+    for (engine::GameObject* b : {startButton, dailyButton, table_.get()})
+        if (b && b->activeSelf() == panel) b->setActive(!panel);
+
     const auto* screen = world().service<engine::Screen>();
     const Vec2 canvas = screen ? screen->canvasSize : engine::Canvas::kReferenceSize;
     const engine::Insets safe = screen ? screen->canvasSafeArea() : engine::Insets{};
@@ -64,6 +81,29 @@ void TitleLayout::update() {
     if (canvas.x != canvas_.x || canvas.y != canvas_.y || !(safe == safe_) || ppu != pixelsPerUnit_)
         apply();
 }
+
+namespace {
+constexpr float kTableRowFont = 40, kTableRowStep = 46;  // as the table is built
+constexpr float kTableLetterShare = 0.7f;                // the font's capitals, of a line
+constexpr float kMinTableLetters = 10.5f;                // units: more than 10 CSS px anywhere
+constexpr Vec2 kTwoColumnTable{920, 60 + kTableRowStep * 5 + 14};
+constexpr Vec2 kOneColumnTable{460, 60 + kTableRowStep * 10 + 14};
+constexpr float kMinLogoShare = 0.08f;  // of the height: the logo gives way to the table first
+constexpr float kMinButtonLabel = 10 / 0.7f;
+constexpr float kLabelMargin = 16;  // inside a button, each side
+
+// The ten rows of the table in two columns of five, or in one column of ten.
+void arrangeTable(engine::World& w, engine::RectTransform& table, bool oneColumn) {
+    table.setSize(oneColumn ? kOneColumnTable : kTwoColumnTable);
+    for (int i = 0; i < 10; ++i) {
+        auto* row = rectOf(w.find("TopScoresRow" + std::to_string(i + 1)));
+        if (!row) continue;
+        const int perColumn = oneColumn ? 10 : 5;
+        const float x = oneColumn ? -200 : (i < 5 ? -385.0f : 85.0f);
+        row->anchoredPosition = {x, -30 - kTableRowStep * static_cast<float>(1 + i % perColumn)};
+    }
+}
+}  // namespace
 
 void TitleLayout::apply() {
     const auto* screen = world().service<engine::Screen>();
@@ -73,8 +113,15 @@ void TitleLayout::apply() {
     const float ppu = pixelsPerUnit_ > 0 ? pixelsPerUnit_ : 1;
     const float left = safe_.left, right = canvas_.x - safe_.right;
     const float bottom = safe_.bottom, top = canvas_.y - safe_.top;
-    const float width = std::max(0.0f, right - left), middle = (left + right) / 2;
+    const float fullWidth = std::max(0.0f, right - left);
     const bool roomy = std::min(canvas_.x, canvas_.y) >= kRoomyHeight;
+    if (!table_) table_ = refOf(world().find(kTopScoresName));
+    auto* table = rectOf(table_.get());
+    // A phone on its side: the top ten beside the rest, in one column, where it can be read.
+    const bool beside = table && !roomy && canvas_.x > canvas_.y;
+    const float width = beside ? fullWidth / 2 : fullWidth;
+    const float middle = left + width / 2;
+    const float minTableScale = kMinTableLetters / (kTableRowFont * kTableLetterShare);
 
     if (auto* r = rectOf(background)) {
         // Covers the whole screen, insets too; the sides go on a screen narrower than the art.
@@ -84,46 +131,44 @@ void TitleLayout::apply() {
         r->setSize(art);
         centreAt(*r, {canvas_.x / 2, canvas_.y / 2}, scale);
     }
-    float y = top - kGap;
-    if (auto* r = rectOf(logo)) {
-        const Vec2 art = pictureSize(logo);
-        const float scale =
-            fitScale(art, {width * kLogoShare, canvas_.y * kLogoHeightShare}, kMaxLogoScale);
-        r->setSize(art);
-        centreAt(*r, {middle, y - art.y * scale / 2}, scale);
-        y -= art.y * scale + kGap;
-    }
-    if (highScore) {
-        highScore->fontSize = roomy ? kLargeText : wholePixelLine(kMinNumberHeight, ppu);
-        if (auto* r = rectOf(&highScore->gameObject())) {
-            r->setSize(width, highScore->fontSize);
-            centreAt(*r, {middle, y - highScore->fontSize / 2});
-        }
-        y -= highScore->fontSize + kGap;
-    }
 
-    // START above the banner's strip, which runs along the bottom of the screen.
+    // START above the banner's strip, which runs along the bottom of the screen, a thumb's
+    // height and clear of the banner.
     const float banner = ads::OfflineAds::adaptiveBannerHeight(canvas_);
     const float startWidth = std::min(kStartSize.x, width * kStartShare);
     const float startHeight = std::max(kMinStartHeight, std::min(kStartSize.y, canvas_.y * 0.12f));
-    const float startY = bottom + banner + kGap + startHeight / 2;
-    // DAILY RUN beside START where both fit at a thumb's width, else above it.
-    const bool sideBySide = !dailyButton || width * kStartShare >= 2 * kMinSideBySideWidth + kGap;
-    const float buttonWidth = dailyButton && sideBySide
-                                  ? std::min(startWidth, (width * kStartShare - kGap) / 2)
-                                  : startWidth;
+    const float startY = bottom + banner + kAdClearance + startHeight / 2;
+    // DAILY RUN beside START where both fit at a thumb's width (a small screen takes smaller
+    // labels for it), else above it.
+    const float pairWidth = (width * kStartShare - kGap) / 2;
+    const bool sideBySide = !dailyButton || pairWidth >= kMinSideBySideWidth || !roomy;
+    const float buttonWidth =
+        dailyButton && sideBySide ? std::min(startWidth, pairWidth) : startWidth;
     const float shift = dailyButton && sideBySide ? (buttonWidth + kGap) / 2 : 0;
     const float dailyY = sideBySide ? startY : startY + startHeight + kGap;
+    float label = roomy ? kLargeStartText : wholePixelLine(24, ppu);
+    if (dailyLabel && dailyLabel->font && dailyButton && sideBySide && !roomy) {
+        // The longest label fits its button.
+        const float saved = dailyLabel->fontSize;
+        dailyLabel->fontSize = kFontLine;
+        const float perLine = dailyLabel->preferredSize().x / kFontLine;
+        dailyLabel->fontSize = saved;
+        if (perLine > 0) {
+            const float fits = (buttonWidth - 2 * kLabelMargin) / perLine;
+            label = std::max(wholePixelLine(kMinButtonLabel, ppu),
+                             std::min(label, std::floor(fits * ppu / kFontLine) * kFontLine / ppu));
+        }
+    }
     if (auto* r = rectOf(dailyButton)) {
         r->setSize(buttonWidth, startHeight);
         centreAt(*r, {middle + shift, dailyY});
     }
-    if (dailyLabel) dailyLabel->fontSize = roomy ? kLargeStartText : wholePixelLine(24, ppu);
+    if (dailyLabel) dailyLabel->fontSize = label;
     if (auto* r = rectOf(startButton)) {
         r->setSize(buttonWidth, startHeight);
         centreAt(*r, {middle - shift, startY});
     }
-    if (startLabel) startLabel->fontSize = roomy ? kLargeStartText : wholePixelLine(24, ppu);
+    if (startLabel) startLabel->fontSize = label;
     // The loading bar just above START; the rock (or the top ten) between it and the high score.
     const float startTop = dailyY + startHeight / 2;
     if (auto* r = rectOf(statusBar)) {
@@ -131,12 +176,68 @@ void TitleLayout::apply() {
         centreAt(*r, {middle, startTop + kGap + r->size().y * scale / 2}, scale);
     }
     const float below = startTop + 2 * kGap + kBarHeight;
+
+    const float scoreLine = roomy ? kLargeText : wholePixelLine(kMinNumberHeight, ppu);
+    const Vec2 art = pictureSize(logo);
+    const float scoreHeight = highScore ? scoreLine + kGap : 0;
+    // Upright, the logo gives up height until the table can be read between it and START.
+    float logoShare = kLogoHeightShare;
+    bool oneColumn = false;
+    if (table && !beside) {
+        auto roomFor = [&](float share) {
+            const float logoH =
+                art.y * fitScale(art, {width * kLogoShare, canvas_.y * share}, kMaxLogoScale);
+            return top - kGap - (logoH > 0 ? logoH + kGap : 0) - scoreHeight - below;
+        };
+        auto readable = [&](Vec2 size, float room) {
+            return fitScale(size, {width * kTableShare, room}, kMaxTableScale) >= minTableScale;
+        };
+        for (float share = kLogoHeightShare; share >= kMinLogoShare - 1e-4f; share -= 0.02f) {
+            logoShare = share;
+            if (readable(kTwoColumnTable, roomFor(share))) break;
+            if (readable(kOneColumnTable, roomFor(share))) {
+                oneColumn = true;
+                break;
+            }
+        }
+        if (!readable(kTwoColumnTable, roomFor(logoShare)) &&
+            fitScale(kOneColumnTable, {width * kTableShare, roomFor(logoShare)}, 1) >
+                fitScale(kTwoColumnTable, {width * kTableShare, roomFor(logoShare)}, 1))
+            oneColumn = true;
+    }
+
+    float y = top - kGap;
+    if (auto* r = rectOf(logo)) {
+        const float scale =
+            fitScale(art, {width * kLogoShare, canvas_.y * logoShare}, kMaxLogoScale);
+        r->setSize(art);
+        centreAt(*r, {middle, y - art.y * scale / 2}, scale);
+        y -= art.y * scale + kGap;
+    }
+    if (highScore) {
+        highScore->fontSize = scoreLine;
+        if (auto* r = rectOf(&highScore->gameObject())) {
+            r->setSize(width, highScore->fontSize);
+            centreAt(*r, {middle, y - highScore->fontSize / 2});
+        }
+        y -= highScore->fontSize + kGap;
+    }
     const float room = std::max(0.0f, y - below);
     const Vec2 between{middle, below + room / 2};
-    engine::GameObject* table = world().find(kTopScoresName);
-    if (auto* r = rectOf(table)) {
-        const float scale = fitScale(r->size(), {width * kTableShare, room}, kMaxTableScale);
-        centreAt(*r, between, scale);
+    if (table) {
+        if (beside) {
+            arrangeTable(world(), *table, true);
+            const float sideWidth = fullWidth - width;
+            const float low = bottom + banner + kAdClearance, high = top - kGap;
+            const float scale =
+                fitScale(table->size(), {sideWidth * kTableShare, high - low}, kMaxTableScale);
+            centreAt(*table, {left + width + sideWidth / 2, (low + high) / 2}, scale);
+        } else {
+            arrangeTable(world(), *table, oneColumn);
+            const float scale =
+                fitScale(table->size(), {width * kTableShare, room}, kMaxTableScale);
+            centreAt(*table, between, scale);
+        }
     }
     if (auto* r = rectOf(rock)) {
         // The top ten, when there is one, takes the rock's place.
@@ -145,8 +246,17 @@ void TitleLayout::apply() {
         centreAt(*r, between);
     }
     if (auto* r = rectOf(world().find(InitialsEntry::kObjectName))) {
-        const float scale = fitScale(r->size(), {width, top - bottom}, kMaxTableScale);
-        centreAt(*r, {middle, (top + bottom) / 2}, scale);
+        // Under the high score where its buttons stay a thumb's size there, else the screen's
+        // whole height.
+        const auto* arrow = rectOf(world().find("InitialUp1"));
+        const float button = arrow ? arrow->size().y : kMinTouchTarget;
+        float high = y;  // just under the high score
+        float scale = fitScale(r->size(), {fullWidth, high - bottom}, kMaxTableScale);
+        if (scale * button < kMinTouchTarget) {
+            high = top;
+            scale = fitScale(r->size(), {fullWidth, high - bottom}, kMaxTableScale);
+        }
+        centreAt(*r, {left + fullWidth / 2, (bottom + high) / 2}, scale);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/render/screen.h"
 
 namespace engine {
@@ -32,6 +33,7 @@ class TitleLayout : public engine::Component {
   private:
     void apply();
 
+    engine::Ref<engine::GameObject> table_;  // the top ten, when the title has one
     engine::Vec2 canvas_;
     engine::Insets safe_;
     float pixelsPerUnit_ = 0;
