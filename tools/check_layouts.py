@@ -25,7 +25,9 @@ MIN_TARGET = 48      # layout units
 AD_CLEARANCE = 24    # CSS px
 MIN_LETTER = 10      # CSS px
 MIN_MARKER = 8       # CSS px
-FRAMES = 30
+# Frames to run: the title until its banner has loaded; play laid out, before the first flag's
+# score pops.
+FRAMES = {'Start': 40, 'Initials': 40, 'Game': 10, 'Menu': 10, 'GameOver': 10}
 EPS = 0.01
 
 
@@ -88,7 +90,7 @@ def run(exe, w, h, scale, scene, folder):
     data = os.path.join(folder, 'data-%dx%d-%s' % (w, h, scene))
     os.makedirs(data, exist_ok=True)
     cmd = [exe, '--headless', '--no-draw', '--window', '%dx%d' % (w * scale, h * scale),
-           '--dpi', str(160 * scale), '--frames', str(FRAMES), '--scene', scene,
+           '--dpi', str(160 * scale), '--frames', str(FRAMES[scene]), '--scene', scene,
            '--layout-report', out, '--data', data]
     done = subprocess.run(cmd, capture_output=True, text=True)
     if done.returncode != 0:
@@ -122,6 +124,8 @@ def main():
             row['faults'].append('%s: %s' % (scene, error))
             continue
         faults, figures = check(report)
+        if scene == 'Start' and not report['adBanner']:
+            faults.append('no ad banner to keep clear of')
         row['faults'] += ['%s: %s' % (scene, f) for f in faults]
         for k, v in figures.items():
             if v is not None:
