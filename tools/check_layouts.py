@@ -25,9 +25,9 @@ MIN_TARGET = 48      # layout units
 AD_CLEARANCE = 24    # CSS px
 MIN_LETTER = 10      # CSS px
 MIN_MARKER = 8       # CSS px
-# Frames to run: the title until its banner has loaded; play laid out, before the first flag's
-# score pops.
-FRAMES = {'Start': 40, 'Initials': 40, 'Game': 10, 'Menu': 10, 'GameOver': 10}
+# Frames to run: the title until its banner has loaded, the entry until a record's badge has
+# popped in; play laid out, before the first flag's score pops.
+FRAMES = {'Start': 40, 'Initials': 180, 'Game': 10, 'Menu': 10, 'GameOver': 10}
 EPS = 0.01
 
 

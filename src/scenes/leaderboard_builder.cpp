@@ -112,8 +112,10 @@ void buildEntry(engine::World& w, engine::GameObject* canvas, const FinishedGame
     entry.cursorColor = ui::kYellow;
     entry.letterColor = ui::kWhite;
     // Narrow enough that on a phone held upright the arrows stay a thumb's size.
-    ui::text(w, "InitialsTitle", &panel, Place{{0.5f, 1}, {0.5f, 1}, {0, -30}, {580, 40}},
-             "ENTER YOUR INITIALS", 40, ui::kYellow);
+    // Its letters whole screen pixels may make it a little taller than its line: the badge's
+    // place under it leaves room.
+    ui::text(w, "InitialsTitle", &panel, Place{{0.5f, 1}, {0.5f, 1}, {0, -26}, {580, 36}},
+             "ENTER YOUR INITIALS", 36, ui::kYellow);
     ui::text(w, "InitialsScore", &panel, Place{{0.5f, 1}, {0.5f, 1}, {0, -140}, {580, 44}},
              "SCORE " + std::to_string(game.score), 44, ui::kWhite);
     for (int i = 0; i < 3; ++i) {
@@ -139,8 +141,9 @@ void buildEntry(engine::World& w, engine::GameObject* canvas, const FinishedGame
             entry.turn(1);
         });
     }
-    engine::Image& ok = ui::image(w, "InitialsOk", &panel,
-                                  Place{{0.5f, 0}, {0.5f, 0}, {0, 36}, {300, kArrowSize}}, "UI/Button");
+    engine::Image& ok =
+        ui::image(w, "InitialsOk", &panel, Place{{0.5f, 0}, {0.5f, 0}, {0, 36}, {300, kArrowSize}},
+                  "UI/Button");
     ok.type = engine::ImageType::Sliced;
     ok.border = {16, 16, 16, 16};
     ok.borderScale = 2;

@@ -91,8 +91,6 @@ constexpr Vec2 kOneColumnTable{460, 60 + kTableRowStep * 10 + 14};
 constexpr float kMinLogoShare = 0.08f;  // of the height: the logo gives way to the table first
 constexpr float kMinButtonLabel = 10 / 0.7f;
 constexpr float kLabelMargin = 16;  // inside a button, each side
-constexpr float kEntryArrow = 96;   // the initials entry's arrows, as built
-constexpr float kBadgeAbove = 40;   // the record's badge over the entry's top edge
 
 // The ten rows of the table in two columns of five, or in one column of ten.
 void arrangeTable(engine::World& w, engine::RectTransform& table, bool oneColumn) {
