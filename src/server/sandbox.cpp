@@ -43,7 +43,7 @@ std::string commandLine(pid_t pid) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-bool dropToVerifierUser(std::string& why) {
+bool dropToVerifierUser(const CheckRequest& request, std::string& why) {
     if (geteuid() != 0) return true;
     const passwd* user = getpwnam(kVerifierUser);
     if (!user) {
@@ -53,6 +53,13 @@ bool dropToVerifierUser(std::string& why) {
     if (setgroups(0, nullptr) != 0 || setgid(user->pw_gid) != 0 || setuid(user->pw_uid) != 0) {
         why = std::string("cannot become ") + kVerifierUser + ": " + std::strerror(errno);
         return false;
+    }
+    for (const std::string& path : {request.assetsDir, request.replayPath}) {
+        if (!path.empty() && access(path.c_str(), R_OK) != 0) {
+            why = std::string("the verifier runs as ") + kVerifierUser + ", who cannot read " +
+                  path + ": run the server as an unprivileged user, or let others read it";
+            return false;
+        }
     }
     return true;
 }
@@ -71,7 +78,8 @@ bool limitMemory(const std::string& replayPath, std::string& why) {
 }
 
 // Writes (making, removing, changing files) only beneath `scratch`; reading stays open, for
-// the assets. A kernel without Landlock leaves this to the user the verifier runs as.
+// the assets. A kernel without Landlock (or a service manager that forbids it) leaves this to
+// the user the verifier runs as.
 bool writeOnlyIn(const std::string& scratch, std::string& why) {
     const long abi =
         syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
@@ -130,6 +138,9 @@ bool denyNetworkAndReach(std::string& why) {
         rc |= seccomp_rule_add(ctx, SCMP_ACT_ERRNO(EPERM), call, 0);
     if (rc == 0) rc = seccomp_load(ctx);
     seccomp_release(ctx);
+    // A kernel without seccomp, or a service manager's own filter that forbids another: the
+    // other limits still hold.
+    if (rc == -EINVAL || rc == -ENOSYS || rc == -EPERM || rc == -EACCES) return true;
     if (rc != 0) {
         why = std::string("cannot load the seccomp filter: ") + std::strerror(-rc);
         return false;
@@ -177,7 +188,7 @@ bool enterSandbox(const CheckRequest& request, std::string& why) {
         why = "the server is gone";
         return false;
     }
-    return dropToVerifierUser(why) && limitMemory(request.replayPath, why) &&
+    return dropToVerifierUser(request, why) && limitMemory(request.replayPath, why) &&
            prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && writeOnlyIn(request.scratchDir, why) &&
            denyNetworkAndReach(why);
 }
