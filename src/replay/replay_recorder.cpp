@@ -1,10 +1,12 @@
 #include "replay/replay_recorder.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "engine/core/checksum.h"
+#include "engine/core/file_read.h"
 #include "engine/core/file_write.h"
 
 namespace flagrunner::replay {
@@ -21,6 +23,8 @@ bool ReplayRecorder::open(const std::string& path, std::string& error) {
     path_ = path;
     // Fails now, not after an hour of play, when the replay cannot be written there.
     if (!engine::canWriteFile(path, error)) return false;
+    // A part file left by a recording that was killed is of no use to anyone.
+    if (engine::isRegularFile(path + ".part")) std::remove((path + ".part").c_str());
     spool_ = std::tmpfile();
     if (!spool_) {
         error = "cannot record " + path + ": no scratch file (" + std::strerror(errno) + ")";

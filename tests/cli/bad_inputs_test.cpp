@@ -407,6 +407,18 @@ const std::vector<BadInput>& cases() {
          false,
          0,
          {"runs.part"}},
+        {"RecordingBesideAStalePartFile",
+         [](const fs::path& w) {
+             writeAll(w / "run.replay.part", "left by a recording that was killed");
+             return std::vector<std::string>{"--headless", "--autoplay",
+                                             "--frames",   "30",
+                                             "--record",   (w / "run.replay").string()};
+         },
+         0,
+         "",
+         false,
+         0,
+         {"run.replay.part"}},
         {"RecordingIntoAPipeNobodyReads",
          [](const fs::path& w) {
              ::mkfifo((w / "pipe").c_str(), 0600);
