@@ -183,8 +183,9 @@ while read -r path; do
   [ -d "$path" ] && continue  # folders others share (/usr, /etc, /lib ...)
   [ -e "$path" ] || [ -L "$path" ] && left+=("$path")
 done <"$work/installed.txt"
-for path in /etc/flagrunner-server /var/lib/flagrunner-server/verify /usr/share/flagrunner; do
-  [ -e "$path" ] && left+=("$path")
+for path in /etc/flagrunner-server /var/lib/flagrunner-server/verify /usr/share/flagrunner \
+  /etc/systemd/system/multi-user.target.wants/flagrunner-server.service; do
+  [ -e "$path" ] || [ -L "$path" ] && left+=("$path")
 done
 [ ${#left[@]} -eq 0 ] || { echo "packaging: purging left ${left[*]}" >&2; exit 1; }
 kept="$home/.local/share/FlagRunner/FlagRunner/kept"
