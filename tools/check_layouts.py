@@ -45,7 +45,7 @@ def gap(a, b):
 def check(report):
     """The faults in one report, and its figures for the table."""
     faults = []
-    targets = [t for t in report['targets'] if t['reachable'] and t['name'] != 'AdsBanner']
+    targets = [t for t in report['targets'] if t['reachable'] and not t['name'].startswith('AdsBanner')]
     smallest = min((min(t['units']['w'], t['units']['h']) for t in targets), default=None)
     for t in targets:
         side = min(t['units']['w'], t['units']['h'])

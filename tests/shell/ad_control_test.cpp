@@ -13,7 +13,9 @@
 #include "engine/input/input.h"
 #include "engine/render/draw_list.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "leaderboard/initials_entry.h"
 #include "platform/ads/ads_config.h"
 #include "platform/ads/offline_ads.h"
 #include "scenes/game_harness.h"
@@ -395,6 +397,42 @@ TEST(AdsConfig, TheFileCanTellTheOfflineProviderToFail) {
     for (const auto& line : world.log().captured())
         failures += line == kFailedPrefix + "Request Error: No ad to show";
     EXPECT_EQ(failures, 2) << "the banner's load and the interstitial's, after 0.1 s";
+}
+
+}  // namespace
+
+namespace {
+
+engine::RectF rectOf(GameHarness& g, const std::string& name) {
+    return g.find(name)->getComponent<engine::RectTransform>()->worldRect();
+}
+
+TEST(AdBanner, OpensOnlyFromATapOnTheAdAndHidesUnderAPanelWithButtons) {
+    AdsGame t;
+    t.g.frames(1 + kLoadFrames);
+    ASSERT_TRUE(t.sdk->bannerShowing());
+    const engine::RectF strip = rectOf(t.g, "AdsBanner");
+    const engine::RectF ad = rectOf(t.g, "AdsBannerPicture");
+    ASSERT_GT(strip.w, ad.w + 20) << "the strip is wider than its picture";
+    // Beside the picture, on the strip: nothing opens, and the tap goes nowhere else.
+    t.tap({(strip.x + ad.x) / 2, strip.y + strip.h / 2});
+    t.g.frames(1);
+    EXPECT_EQ(t.g.count(kLeaving), 0);
+    t.tap({ad.x + ad.w / 2, ad.y + ad.h / 2});
+    t.g.frames(1);
+    EXPECT_EQ(t.g.count(kLeaving), 1);
+
+    // A panel with buttons over the title (here the initials entry's place) hides the banner
+    // while it is up, and the banner comes back after.
+    engine::GameObject& entry =
+        engine::createUiObject(t.g.world(), InitialsEntry::kObjectName, t.g.find("Canvas"));
+    t.g.frames(1);
+    EXPECT_FALSE(t.sdk->bannerShowing());
+    EXPECT_FALSE(t.g.find("StartButton")) << "only the panel's buttons take presses";
+    entry.setActive(false);
+    t.g.frames(1);
+    EXPECT_TRUE(t.sdk->bannerShowing());
+    EXPECT_TRUE(t.g.find("StartButton"));
 }
 
 }  // namespace

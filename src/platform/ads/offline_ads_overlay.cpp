@@ -90,10 +90,12 @@ OverlayObjects buildAdsOverlay(engine::World& w, OfflineAds& sdk) {
     engine::GameObject& bannerCanvas =
         canvasObject(w, "AdsBannerCanvas", root, OfflineAds::kBannerSortOrder);
     engine::GameObject& strip = engine::createUiObject(w, "AdsBanner", &bannerCanvas);
+    // The strip takes the touches round the ad and does nothing with them: only a tap on the
+    // ad itself opens it.
     addImage(w, strip, nullptr, kStripColour);
-    strip.addComponent<engine::Button>().onClick.add([&sdk] { sdk.tapBanner(); });
     engine::GameObject& bannerPicture = engine::createUiObject(w, "AdsBannerPicture", &strip);
-    addImage(w, bannerPicture, kBannerPicture, kFallbackPictureColour).raycastTarget = false;
+    addImage(w, bannerPicture, kBannerPicture, kFallbackPictureColour);
+    bannerPicture.addComponent<engine::Button>().onClick.add([&sdk] { sdk.tapBanner(); });
     rectOf(bannerPicture).setAnchors({0.5f, 0.5f});
     parts.bannerCanvas = bannerCanvas.ref();
     parts.bannerStrip = strip.ref();
