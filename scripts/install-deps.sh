@@ -8,7 +8,7 @@ packages=(
   libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpqxx-dev libssl-dev libseccomp-dev  # the server
-  postgresql  # the server's tests start a cluster of their own
+  postgresql openssl  # the server's tests start a cluster of their own and make a certificate
   clang clang-format libclang-rt-dev  # the fuzz targets (libFuzzer and the sanitizer runtimes for clang)
 )
 

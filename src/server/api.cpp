@@ -87,6 +87,11 @@ class HeldBytes {
     std::size_t held_ = 0;
 };
 
+std::string tooLarge(const VerifyLimits& limits) {
+    return "the request is too large: a replay goes as application/octet-stream, of at most " +
+           std::to_string(maxReplayBytes(limits)) + " bytes";
+}
+
 struct Route {
     std::regex path;
     const char* methods;
@@ -213,10 +218,7 @@ void Api::submit(const httplib::Request& req, httplib::Response& res,
     });
     if (!whole) {
         if (stoppedWith == 413 || res.status == 413)
-            return refuseUnread(413,
-                                "the request is too large: a replay goes as "
-                                "application/octet-stream, of at most " +
-                                    std::to_string(cap) + " bytes");
+            return refuseUnread(413, tooLarge(c_.options.limits));
         if (stoppedWith == 503) {
             res.set_header("Retry-After", "30");
             return refuseUnread(
@@ -305,8 +307,17 @@ void Api::install(httplib::Server& server) {
         const std::string methods = allowed ? allowed : c_.site ? "GET" : "";
         const bool known = !methods.empty();
         if (read ? (!allowed || methods.find("GET") != std::string::npos)
-                 : (allowed && methods.find(req.method) != std::string::npos))
-            return httplib::Server::HandlerResponse::Unhandled;
+                 : (allowed && methods.find(req.method) != std::string::npos)) {
+            // A length past the cap is answered at once, rather than its bytes waited for.
+            std::size_t length = 0;
+            if (read || !wholeNumber(req.get_header_value("Content-Length"), length) ||
+                length <= maxReplayBytes(c_.options.limits))
+                return httplib::Server::HandlerResponse::Unhandled;
+            closeConnectionAfterResponse();
+            res.set_header("Connection", "close");
+            refuse(res, 413, tooLarge(c_.options.limits));
+            return httplib::Server::HandlerResponse::Handled;
+        }
         closeConnectionAfterResponse();
         res.set_header("Connection", "close");
         if (!known) {

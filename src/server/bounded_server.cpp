@@ -24,6 +24,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kListenBacklog = 1024;
 constexpr auto kDescriptorsOut = std::chrono::milliseconds(10);
+// After a response that left a body unread, what is still coming is read and dropped for a
+// while, so that the client sees the response rather than a reset mid-upload.
+constexpr auto kLinger = std::chrono::seconds(2);
+constexpr std::size_t kLingerBytes = 16u << 20;
 constexpr char kTurnedAway[] =
     "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nRetry-After: 5\r\n"
     "Content-Type: application/json\r\nContent-Length: 67\r\n\r\n"
@@ -306,6 +310,7 @@ void BoundedServer<Base>::serve() {
 template <class Base>
 void BoundedServer<Base>::serveConnection(const Job& job) {
     SSL* ssl = nullptr;
+    bool linger = false;
     if constexpr (std::is_same_v<Base, httplib::SSLServer>) {
         ssl = SSL_new(this->ssl_context());
         if (ssl) SSL_set_fd(ssl, job.fd);
@@ -327,13 +332,25 @@ void BoundedServer<Base>::serveConnection(const Job& job) {
                                              if (job.trusted && findClient) findClient(req);
                                          }) &&
                    !clientCloses && !closeAfterThisResponse;
+            linger = closeAfterThisResponse;
         }
     }
     if (ssl) {
         SSL_shutdown(ssl);
         SSL_free(ssl);
     }
-    shutdown(job.fd, SHUT_RDWR);
+    shutdown(job.fd, SHUT_WR);
+    if (linger) {
+        const auto until = Clock::now() + kLinger;
+        std::size_t dropped = 0;
+        char sink[16 * 1024];
+        pollfd fd{job.fd, POLLIN, 0};
+        while (dropped < kLingerBytes && poll(&fd, 1, millisecondsUntil(until)) > 0) {
+            const ssize_t n = recv(job.fd, sink, sizeof sink, 0);
+            if (n <= 0 && !(n < 0 && (errno == EAGAIN || errno == EINTR))) break;
+            if (n > 0) dropped += static_cast<std::size_t>(n);
+        }
+    }
     close(job.fd);
 }
 

@@ -5,8 +5,16 @@ a real PostgreSQL cluster started here, real replays recorded by the game.
 """
 
 import concurrent.futures
+import gzip
 import os
+import re
+import select
+import socket
+import sqlite3
+import subprocess
 import sys
+import threading
+import time
 import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -14,6 +22,27 @@ import fixture  # noqa: E402
 import play_rules  # noqa: E402
 
 QUEUED_GAMES = 200
+SLOW_CONNECTIONS = 200
+TIMESTAMP = r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z"
+
+
+def raw_connection(port, source="127.0.0.1"):
+    s = socket.socket()
+    s.bind((source, 0))
+    s.connect(("127.0.0.1", port))
+    return s
+
+
+def answer(s, timeout=30):
+    """What the server sent before it closed the connection (or stopped for `timeout`)."""
+    s.settimeout(timeout)
+    data = b""
+    try:
+        while chunk := s.recv(65536):
+            data += chunk
+    except OSError:
+        pass
+    return data
 
 
 class Suite:
@@ -24,10 +53,11 @@ class Suite:
         self.passed = self.failed = 0
 
     def check(self, name, fn):
+        start = time.monotonic()
         try:
             fn()
             self.passed += 1
-            print(f"ok   {name}", flush=True)
+            print(f"ok   {name} ({time.monotonic() - start:.1f} s)", flush=True)
         except Exception:  # one failed check does not stop the others
             self.failed += 1
             print(f"FAIL {name}\n{traceback.format_exc()}", flush=True)
@@ -123,12 +153,32 @@ class Suite:
                 assert status == want and "error" in body, (path, status, body)
             status, page = server.get("/leaderboard")
             assert status == 200 and b"api/scores?limit=100" in page, status
+            for method, path, allow in [("DELETE", "/api/scores", "GET, POST, HEAD"),
+                                        ("POST", "/api/rank", "GET, HEAD"),
+                                        ("PUT", "/api/scores/1", "GET, HEAD")]:
+                status, body, _ = server.request(method, path, b"x" * 100)
+                assert status == 405 and b"not allowed" in body, (method, path, status, body)
+            c = raw_connection(server.port)
+            c.sendall(b"POST /api/rank HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\n")
+            head = answer(c).split(b"\r\n\r\n")[0].decode()
+            assert " 405 " in head and "Allow: GET, HEAD" in head, head
 
         for fn in (valid_replay_is_listed_with_the_servers_score, claimed_score_counts_for_nothing,
                    changed_controls_score_as_they_really_play, refusals_say_why_and_store_nothing,
                    a_game_that_never_ends_is_refused, reads_check_their_arguments):
             self.check(f"{label}: {fn.__name__.replace('_', ' ')}", fn)
         play_rules.add_checks(self, label, server, games)
+
+    def long_game(self):
+        """Twenty minutes of the autopilot's play: long to verify on any machine."""
+        if not hasattr(self, "_long_game"):
+            folder = self.ws.folder("long-game")
+            path = os.path.join(folder, "long.replay")
+            subprocess.run([self.game, "--headless", "--no-draw", "--autoplay", "--frames",
+                            "72000", "--record", path, "--data", folder], check=True,
+                           capture_output=True, timeout=300)
+            self._long_game = open(path, "rb").read()
+        return self._long_game
 
     def rate_limit(self, games):
         server = fixture.Server(self.ws, self.server_binary, "limited",
@@ -138,6 +188,9 @@ class Suite:
             statuses = [server.submit(b"not a replay")[0] for _ in range(12)]
             assert statuses[:10] == [400] * 10 and statuses[-1] == 429, statuses
             assert server.get("/api/scores")[0] == 200, "reads have their own budget"
+            status, _, _ = server.request("POST", "/api/scores?initials=ABC", b"x",
+                                          {"X-Forwarded-For": "203.0.113.9"})
+            assert status == 429, "no proxy is trusted: a client cannot name itself anew"
 
         self.check("rate limit: submissions past the burst are refused",
                    submissions_past_the_burst_are_refused)
@@ -168,6 +221,140 @@ class Suite:
         self.check("bounds: verification stays within its caps",
                    verification_stays_within_its_caps)
 
+    # --- Every transfer bounded ----------------------------------------------------------------
+
+    def transfers(self, label, db=None):
+        """Against one store, a server with the default caps and a short header deadline."""
+        server = fixture.Server(self.ws, self.server_binary, label + "-bounded", db,
+                                ["--submit-rate", "100000", "--read-rate", "100000",
+                                 "--header-seconds", "2"])
+
+        def bodies_are_refused_at_the_cap_however_they_come():
+            server.get("/api/scores")
+            before = server.resident_bytes()
+            c = raw_connection(server.port)
+            c.sendall(b"POST /api/scores?initials=ABC HTTP/1.1\r\nHost: x\r\n"
+                      b"Content-Type: application/octet-stream\r\n"
+                      b"Transfer-Encoding: chunked\r\n\r\n")
+            chunk = b"%x\r\n%s\r\n" % (1 << 16, b"\0" * (1 << 16))
+            sent = 0
+            try:
+                while sent < 1 << 30:  # a gigabyte, if the server read it all
+                    c.sendall(chunk)
+                    sent += 1 << 16
+            except OSError:
+                pass
+            reply = answer(c)
+            assert b" 413 " in reply.split(b"\r\n")[0] and b"too large" in reply, reply[:300]
+            assert sent < 64 << 20, f"the server read {sent} bytes of it"
+            grown = server.resident_bytes() - before
+            assert grown < 32 << 20, f"the server grew by {grown} bytes"
+            # A length past the cap is refused unread; a small gzip body that unpacks past it too.
+            status, body, _ = server.request("POST", "/api/scores?initials=ABC", b"x" * 1000,
+                                             {"Content-Length": str(1 << 30)})
+            assert status == 413, (status, body)
+            bomb = gzip.compress(b"\0" * (64 << 20))
+            status, body, _ = server.request("POST", "/api/scores?initials=ABC", bomb,
+                                             {"Content-Encoding": "gzip"})
+            assert status == 413 and b"too large" in body, (status, body)
+            assert server.get("/api/scores")[1] == [], "nothing listed"
+
+        def slow_connections_from_one_address_leave_others_reads_alone():
+            slow = []
+            for _ in range(SLOW_CONNECTIONS):
+                c = raw_connection(server.port, "127.0.0.2")
+                c.sendall(b"GET /api/scores HTTP/1.1\r\nHost: ")  # and never the rest
+                slow.append(c)
+            # The bound the issue sets is 50 ms a read (bench/server_load.py measures it); this
+            # margin holds on a loaded machine, and a server that gave every slow client a
+            # thread would miss it by seconds.
+            waits = []
+            for _ in range(20):
+                start = time.perf_counter()
+                status, rows = server.get("/api/scores?limit=10")
+                waits.append(time.perf_counter() - start)
+                assert status == 200, (status, rows)
+            assert max(waits) < 0.5, f"reads took up to {max(waits) * 1000:.0f} ms"
+            # All but the address's share are turned away at once; the header deadline ends the
+            # share's connections.
+            deadline = time.monotonic() + 30
+            answers = {}
+            while len(answers) < len(slow) and time.monotonic() < deadline:
+                ready, _, _ = select.select([c for c in slow if c not in answers], [], [], 1)
+                for c in ready:
+                    answers[c] = answer(c, 5)
+            assert len(answers) == len(slow), f"{len(slow) - len(answers)} connections still open"
+            turned_away = sum(1 for a in answers.values() if b" 503 " in a)
+            assert turned_away >= SLOW_CONNECTIONS - 16, turned_away
+            for c in slow:
+                c.close()
+
+        for fn in (bodies_are_refused_at_the_cap_however_they_come,
+                   slow_connections_from_one_address_leave_others_reads_alone):
+            self.check(f"{label}: {fn.__name__.replace('_', ' ')}", fn)
+        server.stop()  # a verifier less on the shared queue
+
+    # --- What an operator runs it with -----------------------------------------------------------
+
+    def operations(self, sqlite_server, games):
+        def logs_metrics_and_version_tell_what_happened():
+            status, metrics = sqlite_server.get("/metrics")
+            text = metrics.decode()
+            assert status == 200, status
+            accepted = re.search(r'^flagrunner_verifications_total\{verdict="accepted"\} (\d+)$',
+                                 text, re.M)
+            assert accepted and int(accepted.group(1)) >= 1, text
+            assert re.search(r"^flagrunner_queue_depth 0$", text, re.M), text
+            assert re.search(r"^flagrunner_verify_seconds_count [1-9]", text, re.M), text
+            log = sqlite_server.log_text()
+            assert re.search(rf"^{TIMESTAMP} accepted id=\d+ initials=ACE ", log, re.M), log[-2000:]
+            assert re.search(rf'^{TIMESTAMP} refused status=409 .*reason="', log, re.M), log[-2000:]
+            assert re.search(rf'^{TIMESTAMP} 127\.0\.0\.1 "GET /api/scores\?', log, re.M)
+            out = subprocess.run([self.server_binary, "--version"], capture_output=True,
+                                 text=True, check=True).stdout
+            assert re.match(r"flagrunner-server \d+\.\d+\.\d+", out), out
+            assert sqlite_server.get("/healthz") == (200, {"status": "ok"})
+
+        def a_backup_of_a_running_server_holds_its_scores():
+            copy = os.path.join(self.ws.folder("backup"), "copy.db")
+            subprocess.run([self.server_binary, "backup", copy, "--data", sqlite_server.data],
+                           check=True, capture_output=True)
+            listed = sqlite_server.get("/api/scores?limit=100")[1]
+            with sqlite3.connect(copy) as db:
+                ids = {r[0] for r in db.execute("SELECT id FROM scores")}
+                version = db.execute("PRAGMA user_version").fetchone()[0]
+            assert listed and {r["id"] for r in listed} <= ids and version >= 1, (ids, version)
+
+        def a_trusted_proxy_names_each_client():
+            proxied = fixture.Server(self.ws, self.server_binary, "proxied",
+                                     extra=["--read-rate", "1", "--trusted-proxy", "127.0.0.1"])
+            def read(client):
+                return proxied.get("/api/scores", {"X-Forwarded-For": client})[0]
+            statuses = [read("203.0.113.1") for _ in range(11)]
+            assert statuses[:10] == [200] * 10 and statuses[10] == 429, statuses
+            assert read("203.0.113.2") == 200, "another client has a budget of its own"
+            # Only the hop the trusted proxy added counts: a client cannot name itself anew.
+            assert read("198.51.100.1, 203.0.113.1") == 429
+
+        def https_with_the_operators_certificate():
+            folder = self.ws.folder("tls", for_user=True)
+            key, cert = os.path.join(folder, "key.pem"), os.path.join(folder, "cert.pem")
+            subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days",
+                            "1", "-subj", "/CN=127.0.0.1", "-keyout", key, "-out", cert],
+                           check=True, capture_output=True)
+            for path in (key, cert):
+                fixture.give_to_user(path)
+            secure = fixture.Server(self.ws, self.server_binary, "https",
+                                    extra=["--tls-cert", cert, "--tls-key", key], tls=True)
+            assert secure.get("/api/scores")[0] == 200
+            status, body = secure.submit(games[0], "TLS")
+            assert status in (201, 409), (status, body)
+
+        for fn in (logs_metrics_and_version_tell_what_happened,
+                   a_backup_of_a_running_server_holds_its_scores, a_trusted_proxy_names_each_client,
+                   https_with_the_operators_certificate):
+            self.check(f"operations: {fn.__name__.replace('_', ' ')}", fn)
+
     # --- Two servers sharing PostgreSQL -------------------------------------------------------
 
     def shared_queue(self, pg, games):
@@ -195,6 +382,44 @@ class Suite:
 
         self.check(f"postgresql: two servers verify {QUEUED_GAMES} queued submissions once each",
                    two_servers_verify_each_submission_exactly_once)
+
+        def a_migration_runs_while_a_peer_verifies():
+            latest = int(pg.query("SELECT version FROM schema_version")[0][0])
+            pg.query(f"UPDATE schema_version SET version = {latest - 1}")  # one step behind
+            long_game = self.long_game()
+            verdict = {}
+            submitting = threading.Thread(target=lambda: verdict.update(r=a.submit(long_game)))
+            submitting.start()
+            deadline = time.monotonic() + 60
+            while not pg.query("SELECT 1 FROM pg_stat_activity WHERE state = 'idle in "
+                               "transaction' AND datname = 'flagrunner'"):
+                assert time.monotonic() < deadline and submitting.is_alive(), verdict
+                time.sleep(0.01)
+            started = time.monotonic()
+            c = self.server("pg-c", pg.url)  # migrates while a's verifier holds its submission
+            migrated_in = time.monotonic() - started
+            submitting.join()
+            status, body = verdict["r"]
+            assert status in (201, 422), (status, body)  # not the server's fault
+            assert pg.query("SELECT version FROM schema_version") == [[str(latest)]]
+            assert f"schema now at version {latest}" in c.log_text()
+            assert c.get("/api/scores")[0] == 200 and a.get("/api/scores")[0] == 200
+            print(f"     migrated in {migrated_in:.2f} s while a peer verified", flush=True)
+
+        def health_fails_while_the_database_is_down():
+            assert a.get("/healthz") == (200, {"status": "ok"})
+            pg.stop()
+            status, body = a.get("/healthz")
+            assert status == 503 and "database" in body["status"], (status, body)
+            assert a.get("/api/build")[0] == 200, "the build is known without a database"
+            pg.start()
+            deadline = time.monotonic() + 30
+            while a.get("/healthz")[0] != 200:
+                assert time.monotonic() < deadline, "the server did not find its database again"
+                time.sleep(0.1)
+
+        for fn in (a_migration_runs_while_a_peer_verifies, health_fails_while_the_database_is_down):
+            self.check(f"postgresql: {fn.__name__.replace('_', ' ')}", fn)
 
     # --- The daily runs' boards -----------------------------------------------------------------
 
@@ -260,8 +485,11 @@ class Suite:
             self.daily("sqlite", sqlite, dailies, extra[0])
             self.rate_limit(extra)
             self.bounds(extra)
+            self.transfers("sqlite")
+            self.operations(sqlite, extra)
             pg = fixture.Postgres(self.ws)
             try:
+                self.transfers("postgresql", pg.url)
                 self.shared_queue(pg, games)
             finally:
                 pg.stop()

@@ -8,6 +8,7 @@ import os
 import pwd
 import shutil
 import socket
+import ssl
 import struct
 import subprocess
 import tempfile
@@ -217,8 +218,9 @@ def server_files(workspace, binary):
 
 
 class Server:
-    def __init__(self, workspace, binary, name, db=None, extra=()):
+    def __init__(self, workspace, binary, name, db=None, extra=(), tls=False):
         self.port = free_port()
+        self.tls = tls
         self.data = workspace.folder(name, for_user=True)
         binary, assets = server_files(workspace, binary)
         args = [*as_user(), binary, "--port", str(self.port), "--data", self.data,
@@ -242,8 +244,36 @@ class Server:
                 raise RuntimeError(f"{name} did not start")
             time.sleep(0.05)
 
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(30)
+
+    def pid(self):
+        """The server's own process (under runuser, its child)."""
+        pid = self.process.pid
+        if as_user():
+            with open(f"/proc/{pid}/task/{pid}/children") as f:
+                pid = int(f.read().split()[0])
+        return pid
+
+    def resident_bytes(self):
+        with open(f"/proc/{self.pid()}/status") as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) * 1024
+        raise RuntimeError("no VmRSS")
+
+    def log_text(self):
+        self.log.flush()
+        with open(self.log.name) as f:
+            return f.read()
+
     def request(self, method, path, body=None, headers=None, timeout=120):
-        c = http.client.HTTPConnection("127.0.0.1", self.port, timeout=timeout)
+        if self.tls:
+            c = http.client.HTTPSConnection("127.0.0.1", self.port, timeout=timeout,
+                                            context=ssl._create_unverified_context())
+        else:
+            c = http.client.HTTPConnection("127.0.0.1", self.port, timeout=timeout)
         try:
             c.request(method, path, body=body, headers=headers or {})
             r = c.getresponse()
@@ -251,8 +281,8 @@ class Server:
         finally:
             c.close()
 
-    def get(self, path):
-        status, body, kind = self.request("GET", path)
+    def get(self, path, headers=None):
+        status, body, kind = self.request("GET", path, headers=headers)
         return status, (json.loads(body) if "json" in kind else body)
 
     def post(self, path, replay):
@@ -282,13 +312,16 @@ class Postgres:
         self.port = free_port()
         self.run("initdb", "-D", self.dir, "-A", "trust", "-U", "flagrunner", "--no-sync",
                  "-E", "UTF8")
+        self.start()
+        self.run("createdb", "-h", "127.0.0.1", "-p", str(self.port), "-U", "flagrunner",
+                 "flagrunner")
+        self.url = f"postgresql://flagrunner@127.0.0.1:{self.port}/flagrunner"
+
+    def start(self):
         self.run("pg_ctl", "-D", self.dir, "-l", os.path.join(self.dir, "log"), "-w", "-o",
                  f"-p {self.port} -k {self.dir} -c listen_addresses=127.0.0.1 -c fsync=off",
                  "start")
         self.started = True
-        self.run("createdb", "-h", "127.0.0.1", "-p", str(self.port), "-U", "flagrunner",
-                 "flagrunner")
-        self.url = f"postgresql://flagrunner@127.0.0.1:{self.port}/flagrunner"
 
     def run(self, tool, *args):
         subprocess.run([*self.user, os.path.join(self.bin, tool), *args], check=True,
