@@ -87,9 +87,9 @@ class HeldBytes {
     std::size_t held_ = 0;
 };
 
-std::string tooLarge(const VerifyLimits& limits) {
+std::string tooLarge(std::size_t cap) {
     return "the request is too large: a replay goes as application/octet-stream, of at most " +
-           std::to_string(maxReplayBytes(limits)) + " bytes";
+           std::to_string(cap) + " bytes";
 }
 
 struct Route {
@@ -200,7 +200,7 @@ void Api::submit(const httplib::Request& req, httplib::Response& res,
 
     // Counted as it arrives, since a chunked body says nothing of its length first; and held
     // against the address's share of the server's memory while it waits for its verdict.
-    const std::size_t cap = maxReplayBytes(c_.options.limits);
+    const std::size_t cap = c_.maxBodyBytes;
     HeldBytes held(c_.traffic, req.remote_addr);
     std::string body;
     int stoppedWith = 0;
@@ -218,7 +218,7 @@ void Api::submit(const httplib::Request& req, httplib::Response& res,
     });
     if (!whole) {
         if (stoppedWith == 413 || res.status == 413)
-            return refuseUnread(413, tooLarge(c_.options.limits));
+            return refuseUnread(413, tooLarge(c_.maxBodyBytes));
         if (stoppedWith == 503) {
             res.set_header("Retry-After", "30");
             return refuseUnread(
@@ -297,7 +297,7 @@ void Api::submit(const httplib::Request& req, httplib::Response& res,
 
 void Api::install(httplib::Server& server) {
     // A body with a length past this is refused unread; one without is counted (see submit).
-    server.set_payload_max_length(maxReplayBytes(c_.options.limits));
+    server.set_payload_max_length(c_.maxBodyBytes);
 
     // Only the submission route reads a body: any other request with one is answered before
     // httplib would read it whole.
@@ -311,11 +311,11 @@ void Api::install(httplib::Server& server) {
             // A length past the cap is answered at once, rather than its bytes waited for.
             std::size_t length = 0;
             if (read || !wholeNumber(req.get_header_value("Content-Length"), length) ||
-                length <= maxReplayBytes(c_.options.limits))
+                length <= c_.maxBodyBytes)
                 return httplib::Server::HandlerResponse::Unhandled;
             closeConnectionAfterResponse();
             res.set_header("Connection", "close");
-            refuse(res, 413, tooLarge(c_.options.limits));
+            refuse(res, 413, tooLarge(c_.maxBodyBytes));
             return httplib::Server::HandlerResponse::Handled;
         }
         closeConnectionAfterResponse();
@@ -454,7 +454,7 @@ void Api::install(httplib::Server& server) {
             return refuse(res, 413,
                           "the request is too large: a replay goes as application/octet-stream, "
                           "of at most " +
-                              std::to_string(maxReplayBytes(c_.options.limits)) + " bytes");
+                              std::to_string(c_.maxBodyBytes) + " bytes");
         refuse(res, res.status,
                res.status == 404   ? "not found"
                : res.status == 405 ? "method not allowed"

@@ -48,6 +48,8 @@ struct ApiContext {
     TrafficLimits& traffic;
     Metrics& metrics;
     const SiteFiles* site = nullptr;  // none: no site
+    // A request body past this is refused (at most maxReplayBytes).
+    std::size_t maxBodyBytes = 0;
 };
 
 // Request bodies past this are refused before they are read whole.

@@ -34,7 +34,10 @@ constexpr int kResultFd = 3;  // where a verifying child writes its verdict (see
 constexpr int kWaitingPerWorker = 32;  // submitters held waiting for a verifier, at most
 constexpr int kReadThreads = 32;       // threads that answer while submitters wait
 constexpr int kExtraConnections = 8;   // database connections for requests
-constexpr std::size_t kBodyBytesAtOnce = 64u << 20;  // request bodies in memory, all clients
+// Request bodies in memory: one client address's, and all clients'. A tape of 16 MiB is some
+// eighteen hours of play.
+constexpr std::size_t kBodyBytesPerAddress = 16u << 20;
+constexpr std::size_t kBodyBytesAtOnce = 64u << 20;
 
 std::string thisProgram(const char* argv0) {
     std::error_code ec;
@@ -169,9 +172,9 @@ int serve(const ServerOptions& options, const std::string& program) {
 
     const int waiting = workers * kWaitingPerWorker;
     const int requestThreads = waiting + kReadThreads;
-    const std::size_t bodyCap = maxReplayBytes(options.limits);
-    TrafficLimits traffic({options.connectionsPerAddress, requestThreads, 2 * bodyCap,
-                           std::max(kBodyBytesAtOnce, 4 * bodyCap)});
+    const std::size_t bodyCap = std::min(maxReplayBytes(options.limits), kBodyBytesPerAddress);
+    TrafficLimits traffic(
+        {options.connectionsPerAddress, requestThreads, kBodyBytesPerAddress, kBodyBytesAtOnce});
     TransferLimits transfer;
     transfer.header = std::chrono::milliseconds(static_cast<int>(options.headerSeconds * 1000));
     transfer.body = std::chrono::milliseconds(static_cast<int>(options.bodySeconds * 1000));
@@ -184,7 +187,7 @@ int serve(const ServerOptions& options, const std::string& program) {
                          std::chrono::system_clock::now().time_since_epoch())
                          .count());
              },
-             traffic, metrics, site.get()});
+             traffic, metrics, site.get(), bodyCap});
 
     const bool tls = !options.tlsCert.empty();
     char banner[512];

@@ -23,6 +23,7 @@ import play_rules  # noqa: E402
 
 QUEUED_GAMES = 200
 SLOW_CONNECTIONS = 200
+MIGRATION_GAMES = 60
 TIMESTAMP = r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z"
 
 
@@ -168,17 +169,6 @@ class Suite:
                    a_game_that_never_ends_is_refused, reads_check_their_arguments):
             self.check(f"{label}: {fn.__name__.replace('_', ' ')}", fn)
         play_rules.add_checks(self, label, server, games)
-
-    def long_game(self):
-        """Twenty minutes of the autopilot's play: long to verify on any machine."""
-        if not hasattr(self, "_long_game"):
-            folder = self.ws.folder("long-game")
-            path = os.path.join(folder, "long.replay")
-            subprocess.run([self.game, "--headless", "--no-draw", "--autoplay", "--frames",
-                            "72000", "--record", path, "--data", folder], check=True,
-                           capture_output=True, timeout=300)
-            self._long_game = open(path, "rb").read()
-        return self._long_game
 
     def rate_limit(self, games):
         server = fixture.Server(self.ws, self.server_binary, "limited",
@@ -384,27 +374,25 @@ class Suite:
                    two_servers_verify_each_submission_exactly_once)
 
         def a_migration_runs_while_a_peer_verifies():
+            pg.query("DELETE FROM scores; DELETE FROM submissions; DELETE FROM game_marks;")
             latest = int(pg.query("SELECT version FROM schema_version")[0][0])
             pg.query(f"UPDATE schema_version SET version = {latest - 1}")  # one step behind
-            long_game = self.long_game()
-            verdict = {}
-            submitting = threading.Thread(target=lambda: verdict.update(r=a.submit(long_game)))
-            submitting.start()
-            deadline = time.monotonic() + 60
-            while not pg.query("SELECT 1 FROM pg_stat_activity WHERE state = 'idle in "
-                               "transaction' AND datname = 'flagrunner'"):
-                assert time.monotonic() < deadline and submitting.is_alive(), verdict
-                time.sleep(0.01)
-            started = time.monotonic()
-            c = self.server("pg-c", pg.url)  # migrates while a's verifier holds its submission
-            migrated_in = time.monotonic() - started
-            submitting.join()
-            status, body = verdict["r"]
-            assert status in (201, 422), (status, body)  # not the server's fault
+            with concurrent.futures.ThreadPoolExecutor(16) as pool:
+                verdicts = [pool.submit(a.submit, g) for g in games[:MIGRATION_GAMES]]
+                deadline = time.monotonic() + 60
+                while not pg.query("SELECT 1 FROM pg_stat_activity WHERE state = 'idle in "
+                                   "transaction' AND datname = 'flagrunner'"):
+                    assert time.monotonic() < deadline, "no verification began"
+                    time.sleep(0.005)
+                c = self.server("pg-c", pg.url)  # migrates while a and b verify
+                verifying = sum(1 for v in verdicts if not v.done())
+                results = [v.result() for v in verdicts]
+            assert all(s == 201 for s, _ in results), [r for r in results if r[0] != 201][:3]
             assert pg.query("SELECT version FROM schema_version") == [[str(latest)]]
             assert f"schema now at version {latest}" in c.log_text()
             assert c.get("/api/scores")[0] == 200 and a.get("/api/scores")[0] == 200
-            print(f"     migrated in {migrated_in:.2f} s while a peer verified", flush=True)
+            print(f"     {verifying} of {MIGRATION_GAMES} games still to verify when it had "
+                  "migrated", flush=True)
 
         def health_fails_while_the_database_is_down():
             assert a.get("/healthz") == (200, {"status": "ok"})
