@@ -152,8 +152,12 @@ int main(int argc, char** argv) {
     const std::size_t n = sorted.size();
     const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
     const int largest = sorted.back();
-    std::printf("steps %zu  smallest %d  median %.1f  largest %d  largest/median %.2f\n", n,
-                sorted.front(), median, largest, median > 0 ? largest / median : 0.0);
+    std::printf("steps %zu  smallest %d  median %.1f  largest %d  largest/median ", n,
+                sorted.front(), median, largest);
+    if (median > 0)
+        std::printf("%.2f\n", largest / median);
+    else
+        std::printf("%s\n", largest > 0 ? "inf" : "-");  // most pictures did not move
     std::printf("histogram:");
     for (std::size_t i = 0; i < n;) {
         std::size_t j = i;
