@@ -155,12 +155,14 @@ bool OnlineScores::queue(const std::string& initials, int score, const std::stri
 
 void OnlineScores::sendNext() {
     ScoreTransport* link = transport();
+    const std::vector<WaitingScore> waiting = ScoreOutbox(outboxFolder()).waiting();
     if (!link) {
+        heldBack_ = !waiting.empty();
         nextSend_ = kNever;
         return;
     }
-    const std::vector<WaitingScore> waiting = ScoreOutbox(outboxFolder()).waiting();
     if (waiting.empty()) {
+        heldBack_ = false;
         nextSend_ = time().unscaledTime + kRetrySeconds;  // looks again now and then
         return;
     }
@@ -199,6 +201,7 @@ void OnlineScores::sent(const WaitingScore& entry, const HttpReply& reply) {
         case SubmitVerdict::Later: {
             // Tried again later, and less often while it keeps failing.
             failures_ = std::min(failures_ + 1, kMostBackOffSteps);
+            heldBack_ = true;
             const double wait = kRetrySeconds * static_cast<double>(1 << (failures_ - 1));
             nextSend_ = time().unscaledTime + wait;
             world().log().info("online scores: not sent (",
@@ -228,6 +231,7 @@ void OnlineScores::sent(const WaitingScore& entry, const HttpReply& reply) {
             break;
     }
     failures_ = 0;
+    heldBack_ = false;  // the next in the queue, if any, is tried at once
     ScoreOutbox(outboxFolder()).remove(entry);
     queueChanged();
     const auto answer = parseSubmitAnswer(reply.body);

@@ -53,6 +53,9 @@ class OnlineScores : public engine::Component {
     // Games queued, and answers (of any kind) to sending one, since the app started.
     int gamesQueued() const { return gamesQueued_; }
     int sendsAnswered() const { return sendsAnswered_; }
+    // Whether a game waits in the queue after a try that did not reach the board (offline, the
+    // server away), or with no way to send at all: the title says it is kept.
+    bool heldBack() const { return heldBack_; }
 
     // Talks through `transport` instead of the platform's own (tests use one of their own).
     void setTransport(std::unique_ptr<ScoreTransport> transport);
@@ -77,6 +80,7 @@ class OnlineScores : public engine::Component {
     int dailyVersion_ = 0;
     bool fetching_ = false, sending_ = false;
     int failures_ = 0;  // tries in a row that were not sent
+    bool heldBack_ = false;
     int gamesQueued_ = 0, sendsAnswered_ = 0;
     double lastFetch_ = -1e9, nextFetch_ = 0, nextSend_ = 0;
 };

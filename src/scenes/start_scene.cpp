@@ -29,6 +29,7 @@
 #include "shell/start_keys.h"
 #include "shell/title_layout.h"
 #include "shell/title_motion.h"
+#include "shell/title_notice.h"
 
 namespace flagrunner {
 
@@ -147,6 +148,11 @@ void buildStartScene(engine::World& w) {
     if (layout.dailyButton)
         if (auto* daily = layout.dailyButton->getComponent<engine::Button>())
             daily->onClick.add([&clickSound] { clickSound.play(); });
+
+    // A word on what happened to the last game's score, or on a window that keeps none.
+    engine::Text& notice = ui::text(w, "TitleNotice", canvas, Place{}, "", 20, ui::kCyan);
+    controller.addComponent<TitleNotice>().text = &notice;
+    layout.notice = &notice;
 
     engine::Image& bar = ui::image(w, "StatusBar", canvas,
                                    Place{{0.5f, 0}, {0.5f, 0.5f}, {0, 90}, {kBarWidth + 24, 48}},

@@ -73,6 +73,11 @@ void TitleLayout::update() {
     if (!table_) table_ = refOf(world().find(kTopScoresName));  // found while shown
     for (engine::GameObject* b : {startButton, dailyButton, table_.get()})
         if (b && b->activeSelf() == panel) b->setActive(!panel);
+    // The loading bar takes the notice's place once a game is on its way.
+    if (notice) {
+        const bool loading = statusBar && statusBar->activeSelf();
+        if (notice->gameObject().activeSelf() == loading) notice->gameObject().setActive(!loading);
+    }
 
     const auto* screen = world().service<engine::Screen>();
     const Vec2 canvas = screen ? screen->canvasSize : engine::Canvas::kReferenceSize;
@@ -176,6 +181,13 @@ void TitleLayout::apply() {
         centreAt(*r, {middle, startTop + kGap + r->size().y * scale / 2}, scale);
     }
     const float below = startTop + 2 * kGap + kBarHeight;
+    if (notice) {
+        notice->fontSize = wholePixelLine(kMinLabelHeight, ppu);
+        if (auto* r = rectOf(&notice->gameObject())) {
+            r->setSize(width - 2 * kGap, kBarHeight);
+            centreAt(*r, {middle, startTop + kGap + kBarHeight / 2});
+        }
+    }
 
     const float scoreLine = roomy ? kLargeText : wholePixelLine(kMinNumberHeight, ppu);
     const Vec2 art = pictureSize(logo);

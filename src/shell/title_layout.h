@@ -26,6 +26,7 @@ class TitleLayout : public engine::Component {
     engine::GameObject* dailyButton = nullptr;  // DAILY RUN, beside START or above it
     engine::Text* dailyLabel = nullptr;
     engine::GameObject* statusBar = nullptr;
+    engine::Text* notice = nullptr;  // a line above START, where the loading bar comes
 
     void start() override;
     void update() override;

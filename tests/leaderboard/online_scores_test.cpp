@@ -174,6 +174,8 @@ TEST(OnlineScores, AFinishedGameWaitsOfflineAndIsSentWhenTheServerAnswers) {
     EXPECT_EQ(t.g.count("online scores: queued ABC 1234"), 1);
     EXPECT_GE(t.g.count("online scores: not sent (Could not establish connection), kept for later"),
               1);
+    t.g.frames(1);
+    EXPECT_EQ(t.text("TitleNotice"), "SAVED - WILL SEND WHEN ONLINE") << "the title says so";
 
     t.server->postReplies.push_back(reply(201, R"({"id":9,"initials":"ABC","score":1234,
                                                     "round":1,"rank":4})"));
@@ -181,6 +183,7 @@ TEST(OnlineScores, AFinishedGameWaitsOfflineAndIsSentWhenTheServerAnswers) {
     t.g.frames(static_cast<int>(60 * (OnlineScores::kRetrySeconds + 1)));
     EXPECT_TRUE(t.waiting().empty());
     EXPECT_EQ(t.g.count("online scores: sent ABC 1234, rank 4 (scored 1234)"), 1);
+    EXPECT_EQ(t.text("TitleNotice"), "");
     const auto posted = std::find_if(t.server->requests.begin() + static_cast<long>(before),
                                      t.server->requests.end(), [](auto& r) { return r.post; });
     ASSERT_NE(posted, t.server->requests.end());

@@ -24,4 +24,16 @@ DeviceAbilities probeDeviceAbilities() {
     return d;
 }
 
+bool savedDataKept() {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({
+               var s = Module.flagrunnerStorage;
+               if (!s || !s.loaded) return 1;
+               return s.available && !(s.failures > 0 && s.completed < s.requested) ? 1 : 0;
+           }) != 0;
+#else
+    return true;
+#endif
+}
+
 }  // namespace engine

@@ -12,4 +12,8 @@ struct DeviceAbilities {
 // Asks the platform; SDL's video must be up for a native build to see its touch devices.
 DeviceAbilities probeDeviceAbilities();
 
+// Whether what the game saves outlives this visit: false in a browser whose storage is missing or
+// refuses (a private window, say), where saved data lasts only until the page closes.
+bool savedDataKept();
+
 }  // namespace engine
