@@ -42,6 +42,9 @@ namespace {
 // A still window waits this long for an event at most, then runs a frame to look again (a
 // score sent in the background, say).
 constexpr int kStillWakeMs = 1000;
+// Less than this from a tick's start to the end of its present, and the present did not wait
+// for the display (no screen refreshes 1000 times a second).
+constexpr double kLeastVsyncWait = 0.001;
 constexpr const char* kPrefsFile = "/prefs.txt";
 constexpr const char* kHeadlessHint = "run with --headless to play without a window";
 constexpr const char* kControllerMappings = "/gamecontrollerdb.txt";
@@ -200,9 +203,12 @@ bool App::openWindow() {
 #ifdef __EMSCRIPTEN__
     presentsWithVsync_ = true;  // the browser calls once per display frame
 #else
+    // SDL's software renderer says it has vsync, but its present copies into the window's pixels
+    // and returns at once: the loop would draw as fast as it can.
     SDL_RendererInfo info;
     presentsWithVsync_ = !options_.headless && SDL_GetRendererInfo(sdlRenderer_, &info) == 0 &&
-                         (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+                         (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+                         !(info.flags & SDL_RENDERER_SOFTWARE);
 #endif
     return true;
 }
@@ -492,7 +498,11 @@ void App::realTimeTick() {
     // paces them, so a picture shown is the wait. Without vsync a frame waits for the next
     // logic frame, as below.
     if (due == 0 && presentsWithVsync_ && world_->time().timeScale != 0) drawBetweenFrames();
-    if (presented_ && presentsWithVsync_ && !still_) return;
+    // A present that waited for the display is the wait; one that came back at once (vsync
+    // turned off in the driver, say) is not, and the loop sleeps as without vsync.
+    const double tickSeconds = static_cast<double>(SDL_GetPerformanceCounter() - now) /
+                               static_cast<double>(SDL_GetPerformanceFrequency());
+    if (presented_ && presentsWithVsync_ && !still_ && tickSeconds >= kLeastVsyncWait) return;
 #ifdef __EMSCRIPTEN__
     // The browser's loop stops until an event (or the wake-up timer) starts it again.
     if (still_ && !stopping_) {
@@ -524,9 +534,7 @@ void App::runRealTime() {
     lastCounter_ = SDL_GetPerformanceCounter();
     // A renderer that waits for the display's refresh paces the loop, with its jitter; without
     // one the loop sleeps to the frame and keeps its lateness owed.
-    SDL_RendererInfo info;
-    pacer_.snapToDisplay(SDL_GetRendererInfo(sdlRenderer_, &info) == 0 &&
-                         (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
+    pacer_.snapToDisplay(presentsWithVsync_);
 #ifdef __EMSCRIPTEN__
     // The browser owns the frame: it calls back once per display frame.
     // simulate_infinite_loop = 1: main() does not return, so the App on its stack stays alive.
