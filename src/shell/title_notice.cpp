@@ -22,8 +22,10 @@ std::string twoLines(const std::string& line) {
 
 std::string TitleNotice::notice() const {
     const engine::Prefs* prefs = world().prefs();
-    if (!engine::savedDataKept() || (prefs && !prefs->throwaway && !prefs->lastError().empty()))
+    const bool players = prefs && !prefs->throwaway;
+    if (!engine::savedDataKept() || (players && (!prefs->canSave() || !prefs->lastError().empty())))
         return kNotKept;
+    if (players && !prefs->problem().empty()) return kSetAside;
     const OnlineScores* online = OnlineScores::control.get();
     if (online && online->enabled() && online->heldBack()) return kQueued;
     return {};

@@ -46,6 +46,8 @@ class Prefs {
     // What went wrong reading the file at start (set aside, not readable), for the player; empty
     // when nothing did.
     const std::string& problem() const { return problem_; }
+    // False when nothing can be written: no data folder, or a file that could not be set aside.
+    bool canSave() const { return writable_; }
     // The last write's error, one line.
     const std::string& lastError() const { return lastError_; }
     // True the first time a write of this kind ("high score", "top ten") fails: a full disk is
