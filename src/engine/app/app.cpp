@@ -241,6 +241,8 @@ bool App::open() {
     world_ = std::make_unique<World>(
         WorldSettings{static_cast<float>(1.0 / options_.physicsRate), kMaxStepsPerFrame});
     world_->log().setPrintLevel(options_.logLevel);
+    // Pictures in motion need the moving things' recent places; a run that draws none does not.
+    world_->setMotionSampling(!options_.logicOnly && options_.drawEveryFrame);
     if (!startProblem.empty()) world_->log().error("flagrunner: ", startProblem);
     addControllerMappings(dataFolder_.empty() ? std::vector<std::string>{assetsRoot_}
                                               : std::vector<std::string>{assetsRoot_, dataFolder_});

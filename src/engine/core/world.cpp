@@ -95,6 +95,7 @@ void World::runPhysicsSteps() {
 }
 
 void World::sampleMotion(bool physicsSteps, double at) {
+    if (!motionSampling_) return;
     for (Interpolated* s : interpolated_) {
         if ((s->sampling == Interpolated::Sampling::PhysicsSteps) != physicsSteps) continue;
         if (s->enabled && s->gameObject().activeInHierarchy())

@@ -62,6 +62,9 @@ class World {
     // Real seconds between the newest logic frame and the moment the next picture is shown
     // (the front end's pacer knows; 0 when pictures come with logic frames): sets drawTime.
     void setDrawLead(double seconds);
+    // Whether Interpolated objects keep their history (on by default): a run that draws no
+    // pictures in motion (the logic alone, or only a last picture) need not pay for it.
+    void setMotionSampling(bool on) { motionSampling_ = on; }
     void setTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
     void setFixedDeltaTime(float dt) { time_.fixedDeltaTime = dt; }
 
@@ -212,6 +215,7 @@ class World {
     std::vector<Rigidbody*> bodies_;
     std::vector<Interpolated*> interpolated_;
     double drawLead_ = 0;
+    bool motionSampling_ = true;
     int awakeDepth_ = 0;
     int inAwake_ = 0;  // awake callbacks running
     bool anyDestroyed_ = false;
