@@ -13,14 +13,15 @@ struct VerifyLimits {
     // The game time verified at most; 0: as much as the CPU budget can verify, so that the
     // length of a game never refuses one the budget would have allowed.
     double maxGameMinutes = 0;
-    double cpuSeconds = 30;  // may be a fraction of a second
+    // Some 50 hours of play where it was measured. May be a fraction of a second.
+    double cpuSeconds = 10;
     long maxFrames() const;
 };
 
-// Game seconds one CPU second verifies at most: above the fastest verification measured (about
-// 14,000 with the game held by its menu, 8,000 in play), so that a frame cap set from it binds
-// only after the CPU cap.
-inline constexpr double kGameSecondsVerifiedPerCpuSecond = 20000;
+// Game seconds one CPU second verifies at most: twice the fastest verification measured (19,000
+// in play, 14,500 with the game held by its menu), so that a frame cap set from it binds only
+// after the CPU cap. At the default 10 CPU seconds: 111 hours of play, a 100 MB replay.
+inline constexpr double kGameSecondsVerifiedPerCpuSecond = 40000;
 
 struct Verdict {
     enum class Kind { Accepted, Refused, Failed };  // Failed: the server's fault, not the replay's
