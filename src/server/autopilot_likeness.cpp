@@ -43,8 +43,10 @@ void AutopilotLikeness::frameEnded(engine::World& world) {
     plansSeen_ = plans;
     const int direction = watcher_->lastDecision().direction;
     if (direction < 0 || direction >= kDirectionButtons) return;
-    // The tape's controls at this frame's end, as the replay has just set them.
+    // The tape's controls at this frame's end, as the replay has just set them. A car left to
+    // itself tells nothing either way (and the autopilot always presses a way).
     const std::uint16_t held = replay::readControls(world) & kDirectionBits;
+    if (held == 0) return;
     ++decisions_;
     if (held == (1u << direction)) ++followed_;
 }

@@ -74,6 +74,17 @@ def add_checks(suite, label, server, games):
         # Its marks taken off, the server knows its play by playing the autopilot beside it.
         refused(without_bits(autopilot, AUTOPILOT_MARK), 422, "autopilot")
 
+    def spliced_copy(listed):
+        # Whether the new ending is short enough depends on the game: the first splice whose
+        # shared part is well past half of it.
+        frames = fixture.Replay(listed).frame_count
+        for share in (0.7, 0.8, 0.9):
+            for presses in (UP, 0x0001, 0x0002, 0x0008):
+                copy = fixture.spliced(game, listed, folder, share, presses)
+                if fixture.Replay(copy).frame_count * 0.625 <= frames * share:
+                    return copy
+        raise AssertionError("every splice outlived the game it copies")
+
     def each_copy_of_a_listed_game_is_refused():
         listed = games[0]  # listed by the first check
         status, rows = server.get("/api/scores?limit=100")
@@ -87,7 +98,7 @@ def add_checks(suite, label, server, games):
             ("presses while the menu holds the game",
              fixture.menu_held(listed, 900, 300, SMOKE | UP), 409, "already"),
             ("a bit no build sets", with_bits(listed, UNUSED_BIT), 422, "control bits"),
-            ("spliced onto another ending", fixture.spliced(game, listed, folder), 409,
+            ("spliced onto another ending", spliced_copy(listed), 409,
              "for more than its first half"),
         ]:
             got, body = server.submit(copy, "CPY")
