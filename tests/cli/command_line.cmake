@@ -89,6 +89,9 @@ run(2 "option --autoplay-submits goes with --autoplay" --headless --autoplay-sub
 run(1 "assets folder '/no/such/assets' not found" --headless --frames 1 --assets /no/such/assets)
 expect_one_line("missing assets" "${lastErr}")
 run(0 "" --headless --frames 2 --scene Demo --logic-rate 30)
+# A screen of 120 Hz draws two pictures a logic frame; the logic, and so the count, is its own.
+run(0 "frames=30" --headless --frames 30 --scene Game --draw-rate 120)
+run(2 "option --draw-rate is for --headless runs" --draw-rate 120)
 
 # The red cars decide at debug level: hidden by default, shown by --log debug and by -v. Round 1's
 # cars are released 2.5 s after the start; the round is laid out from the clock, so give them 30 s
