@@ -113,14 +113,13 @@ bool validInitials(const std::string& text) {
     return true;
 }
 
-bool periodStart(const std::string& period, std::int64_t now, std::int64_t& since) {
-    const std::int64_t day = now / kSecondsPerDay;
+bool worldBoard(const std::string& period, std::int64_t now, Board& board) {
     if (period == "all" || period.empty()) {
-        since = 0;
+        board = {Board::Kind::AllTime, 0};
     } else if (period == "day") {
-        since = day * kSecondsPerDay;
+        board = {Board::Kind::Day, dayOf(now)};
     } else if (period == "week") {
-        since = (day - (day + kThursdayToMonday) % 7) * kSecondsPerDay;
+        board = {Board::Kind::Week, weekOf(now)};
     } else {
         return false;
     }
@@ -292,7 +291,7 @@ void Api::submit(const httplib::Request& req, httplib::Response& res,
           {"initials", row->initials},
           {"score", row->score},
           {"round", row->round},
-          {"rank", row->day ? c_.store.rankOfDay(*row) : c_.store.rankOf(*row, 0)}});
+          {"rank", c_.store.rankOf(*row)}});
 }
 
 void Api::install(httplib::Server& server) {
@@ -358,8 +357,8 @@ void Api::install(httplib::Server& server) {
     server.Get("/api/scores", [this](const httplib::Request& req, httplib::Response& res) {
         if (!reads_.allow(req.remote_addr))
             return refuse(res, 429, "too many requests from this address; try again later");
-        std::int64_t since = 0;
-        if (!periodStart(req.get_param_value("period"), c_.now(), since))
+        Board board;
+        if (!worldBoard(req.get_param_value("period"), c_.now(), board))
             return refuse(res, 400, "period must be all, day or week");
         int limit = kDefaultLimit;
         if (req.has_param("limit")) {
@@ -367,7 +366,7 @@ void Api::install(httplib::Server& server) {
                 return refuse(res, 400, "limit must be a number from 1 to 100");
         }
         json rows = json::array();
-        for (const ScoreRow& row : c_.store.top(since, limit)) rows.push_back(listed(row));
+        for (const ScoreRow& row : c_.store.top(board, limit)) rows.push_back(listed(row));
         send(res, 200, rows);
     });
 
@@ -381,7 +380,7 @@ void Api::install(httplib::Server& server) {
             if (!row) return refuse(res, 404, "no such score");
             json body = listed(*row);
             body["frames"] = row->frames;
-            body["rank"] = row->day ? c_.store.rankOfDay(*row) : c_.store.rankOf(*row, 0);
+            body["rank"] = c_.store.rankOf(*row);
             send(res, 200, body);
         });
 
@@ -401,13 +400,13 @@ void Api::install(httplib::Server& server) {
     server.Get("/api/rank", [this](const httplib::Request& req, httplib::Response& res) {
         if (!reads_.allow(req.remote_addr))
             return refuse(res, 429, "too many requests from this address; try again later");
-        std::int64_t since = 0;
-        if (!periodStart(req.get_param_value("period"), c_.now(), since))
+        Board board;
+        if (!worldBoard(req.get_param_value("period"), c_.now(), board))
             return refuse(res, 400, "period must be all, day or week");
         std::int32_t score = 0;
         if (!wholeNumber(req.get_param_value("score"), score) || score < 0)
             return refuse(res, 400, "score must be a whole number");
-        send(res, 200, {{"rank", c_.store.rankFor(score, since)}});
+        send(res, 200, {{"rank", c_.store.rankFor(score, board)}});
     });
 
     server.Get("/leaderboard", [](const httplib::Request&, httplib::Response& res) {

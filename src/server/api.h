@@ -21,6 +21,7 @@
 #include <string>
 
 #include "daily/daily_day.h"
+#include "server/boards.h"
 #include "server/rate_limit.h"
 #include "server/server_options.h"
 
@@ -58,7 +59,7 @@ bool validInitials(const std::string& text);
 // The methods a path answers to ("GET, POST"), or nullptr for a path that is not the API's.
 const char* allowedMethods(const std::string& path);
 // The first second of the period that `now` falls in; false for an unknown period.
-bool periodStart(const std::string& period, std::int64_t now, std::int64_t& since);
+bool worldBoard(const std::string& period, std::int64_t now, Board& board);
 std::string isoTime(std::int64_t seconds);
 
 // Whether a day's board takes runs at `now` (seconds since 1970, UTC): from the day's first

@@ -61,6 +61,45 @@ CREATE TABLE IF NOT EXISTS game_marks (
     mark TEXT PRIMARY KEY,
     score_id BIGINT NOT NULL);
 )sql"},
+    // Ranks read without counting (see boards.h): each score's tie, its world day and week for
+    // their boards' indexes, and the counts by prefix, built here for the scores listed so far.
+    // Taken again, it builds the same.
+    {4, "scores, rank_counts", R"sql(
+ALTER TABLE scores ADD COLUMN IF NOT EXISTS tie BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE scores ADD COLUMN IF NOT EXISTS on_day BIGINT;
+ALTER TABLE scores ADD COLUMN IF NOT EXISTS on_week BIGINT;
+UPDATE scores SET on_day = at / 86400, on_week = (at / 86400 + 3) / 7 WHERE day IS NULL;
+UPDATE scores SET tie = r.t FROM (
+    SELECT id, ROW_NUMBER() OVER (PARTITION BY day, score ORDER BY id) - 1 AS t FROM scores) AS r
+    WHERE r.id = scores.id AND scores.tie <> r.t;
+CREATE INDEX IF NOT EXISTS scores_world_best ON scores (score DESC, id) WHERE day IS NULL;
+CREATE INDEX IF NOT EXISTS scores_on_day ON scores (on_day, score DESC, id)
+    WHERE on_day IS NOT NULL;
+CREATE INDEX IF NOT EXISTS scores_on_week ON scores (on_week, score DESC, id)
+    WHERE on_week IS NOT NULL;
+CREATE TABLE IF NOT EXISTS rank_counts (
+    board BIGINT NOT NULL,
+    level INTEGER NOT NULL,
+    prefix BIGINT NOT NULL,
+    n BIGINT NOT NULL,
+    PRIMARY KEY (board, level, prefix));
+DELETE FROM rank_counts;
+INSERT INTO rank_counts
+    SELECT 0, l, score >> (4 * (8 - l)), COUNT(*) FROM scores, generate_series(0, 8) AS l
+    WHERE day IS NULL GROUP BY l, score >> (4 * (8 - l))
+    UNION ALL
+    SELECT 1000000 + on_day, l, score >> (4 * (8 - l)), COUNT(*)
+    FROM scores, generate_series(0, 8) AS l
+    WHERE on_day IS NOT NULL GROUP BY on_day, l, score >> (4 * (8 - l))
+    UNION ALL
+    SELECT 2000000 + on_week, l, score >> (4 * (8 - l)), COUNT(*)
+    FROM scores, generate_series(0, 8) AS l
+    WHERE on_week IS NOT NULL GROUP BY on_week, l, score >> (4 * (8 - l))
+    UNION ALL
+    SELECT 3000000 + day, l, score >> (4 * (8 - l)), COUNT(*)
+    FROM scores, generate_series(0, 8) AS l
+    WHERE day IS NOT NULL GROUP BY day, l, score >> (4 * (8 - l));
+)sql"},
 };
 
 }  // namespace

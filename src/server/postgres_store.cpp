@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/boards.h"
 #include "server/schema.h"
 #include "server/store_states.h"
 
@@ -34,9 +35,14 @@ bool takeStep(pqxx::connection& c, const Migration& step) {
     try {
         pqxx::work w(c);
         w.exec("SET LOCAL lock_timeout = '500ms'");  // for any lock the step did not list
-        if (*step.lockedTables)
-            w.exec(std::string("LOCK TABLE ") + step.lockedTables +
-                   " IN ACCESS EXCLUSIVE MODE NOWAIT");
+        // Those of its tables that exist yet (a step may make one it then fills).
+        const std::string existing =
+            w.exec("SELECT string_agg(t, ', ') FROM unnest(string_to_array(" +
+                   w.quote(std::string(step.lockedTables)) +
+                   ", ', ')) AS t WHERE to_regclass(t) IS NOT NULL")[0][0]
+                .c_str();
+        if (!existing.empty())
+            w.exec("LOCK TABLE " + existing + " IN ACCESS EXCLUSIVE MODE NOWAIT");
         w.exec(step.sql);
         w.exec("UPDATE schema_version SET version = " + std::to_string(step.version));
         w.commit();
@@ -107,19 +113,36 @@ const std::pair<const char*, const char*> kStatements[] = {
     {"cancel",
      "UPDATE submissions SET state = 'cancelled', replay = NULL WHERE id = (SELECT id FROM "
      "submissions WHERE id = $1 AND state = 'queued' FOR UPDATE SKIP LOCKED)"},
-    {"top",
-     "SELECT id, initials, score, round, frames, at, day FROM scores WHERE at >= $1 "
-     "AND day IS NULL ORDER BY score DESC, id ASC LIMIT $2"},
+    {"top_all",
+     "SELECT id, initials, score, round, frames, at, day FROM scores WHERE day IS NULL "
+     "ORDER BY score DESC, id ASC LIMIT $1"},
+    {"top_day",
+     "SELECT id, initials, score, round, frames, at, day FROM scores WHERE on_day = $1 "
+     "ORDER BY score DESC, id ASC LIMIT $2"},
+    {"top_week",
+     "SELECT id, initials, score, round, frames, at, day FROM scores WHERE on_week = $1 "
+     "ORDER BY score DESC, id ASC LIMIT $2"},
     {"score", "SELECT id, initials, score, round, frames, at, day FROM scores WHERE id = $1"},
-    {"rank_of",
-     "SELECT COUNT(*) FROM scores WHERE at >= $1 AND day IS NULL AND "
-     "(score > $2 OR (score = $2 AND id < $3))"},
-    {"rank_for", "SELECT COUNT(*) FROM scores WHERE at >= $1 AND day IS NULL AND score >= $2"},
+    {"tie_of", "SELECT tie FROM scores WHERE id = $1"},
+    {"count_above",
+     "SELECT COALESCE(SUM(n), 0) FROM generate_series(1, 8) AS l JOIN rank_counts "
+     "ON board = $1 AND level = l AND prefix > ($2::bigint >> (4 * (8 - l))) "
+     "AND prefix <= (($2::bigint >> (4 * (8 - l))) | 15)"},
+    {"board_total", "SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE board = $1 AND level = 0"},
+    // The score's own leaf, locked before its row takes an id: equal scores listed at once take
+    // their ties in the order of their ids.
+    {"claim_tie",
+     "INSERT INTO rank_counts (board, level, prefix, n) VALUES ($1, 8, $2, 0) "
+     "ON CONFLICT (board, level, prefix) DO UPDATE SET n = rank_counts.n RETURNING n"},
+    {"set_tie", "UPDATE scores SET tie = $2, on_day = $3, on_week = $4 WHERE id = $1"},
+    // Levels in order, boards in the order boardsOf gives: no two listings wait on each other.
+    {"count_score",
+     "INSERT INTO rank_counts (board, level, prefix, n) "
+     "SELECT $1, l, $2::bigint >> (4 * (8 - l)), 1 FROM generate_series(0, 8) AS l ORDER BY l "
+     "ON CONFLICT (board, level, prefix) DO UPDATE SET n = rank_counts.n + 1"},
     {"top_of_day",
      "SELECT id, initials, score, round, frames, at, day FROM scores WHERE day = $1 "
      "ORDER BY score DESC, id ASC LIMIT $2"},
-    {"rank_of_day",
-     "SELECT COUNT(*) FROM scores WHERE day = $1 AND (score > $2 OR (score = $2 AND id < $3))"},
     {"replay", "SELECT encode(replay, 'hex') FROM scores WHERE id = $1"},
     {"has_replay", "SELECT 1 FROM scores WHERE replay_hash = $1"},
     {"find_mark", "SELECT score_id FROM game_marks WHERE mark = $1"},
@@ -250,7 +273,11 @@ class PostgresStore final : public Store {
                 break;
             }
         }
+        std::int64_t tie = 0;
+        const std::vector<Board> boards = boardsOf(job.createdAt, job.day);
         if (verdict.kind == Verdict::Kind::Accepted && state != kDuplicateState) {
+            tie = w.exec_prepared("claim_tie", boards.front().key(), verdict.result.score)[0][0]
+                      .as<std::int64_t>();
             const pqxx::result added = w.exec_prepared("insert_score", job.id, verdict.result.score,
                                                        verdict.result.round, verdict.result.frames);
             if (!added.empty()) {
@@ -275,6 +302,15 @@ class PostgresStore final : public Store {
                 for (const PlayMark& m : marks) w.exec_prepared("add_mark", m.mark, scoreId);
             }
         }
+        if (scoreId != 0) {
+            const bool world = !job.day;
+            w.exec_prepared(
+                "set_tie", scoreId, tie,
+                world ? std::optional<std::int64_t>(dayOf(job.createdAt)) : std::nullopt,
+                world ? std::optional<std::int64_t>(weekOf(job.createdAt)) : std::nullopt);
+            for (const Board& board : boards)
+                w.exec_prepared("count_score", board.key(), verdict.result.score);
+        }
         w.exec_prepared("finish", job.id, state, error, scoreId);
         w.commit();
         return true;
@@ -298,12 +334,15 @@ class PostgresStore final : public Store {
         return r.affected_rows() == 1;
     }
 
-    std::vector<ScoreRow> top(std::int64_t since, int limit) override {
+    std::vector<ScoreRow> top(const Board& board, int limit) override {
         auto c = pool_.lease();
         pqxx::read_transaction w(*c);
+        const pqxx::result r =
+            board.kind == Board::Kind::Day    ? w.exec_prepared("top_day", board.number, limit)
+            : board.kind == Board::Kind::Week ? w.exec_prepared("top_week", board.number, limit)
+                                              : w.exec_prepared("top_all", limit);
         std::vector<ScoreRow> rows;
-        for (const pqxx::row& r : w.exec_prepared("top", since, limit))
-            rows.push_back(readScore(r));
+        for (const pqxx::row& row : r) rows.push_back(readScore(row));
         return rows;
     }
 
@@ -315,16 +354,18 @@ class PostgresStore final : public Store {
         return readScore(r[0]);
     }
 
-    std::int64_t rankOf(const ScoreRow& row, std::int64_t since) override {
+    std::int64_t rankOf(const ScoreRow& row) override {
         auto c = pool_.lease();
         pqxx::read_transaction w(*c);
-        return 1 + w.exec_prepared("rank_of", since, row.score, row.id)[0][0].as<std::int64_t>();
+        const pqxx::result tie = w.exec_prepared("tie_of", row.id);
+        return 1 + countAbove(w, boardsOf(row.at, row.day).front(), row.score) +
+               (tie.empty() ? 0 : tie[0][0].as<std::int64_t>());
     }
 
-    std::int64_t rankFor(std::int32_t score, std::int64_t since) override {
+    std::int64_t rankFor(std::int32_t score, const Board& board) override {
         auto c = pool_.lease();
         pqxx::read_transaction w(*c);
-        return 1 + w.exec_prepared("rank_for", since, score)[0][0].as<std::int64_t>();
+        return 1 + countAbove(w, board, std::int64_t{score} - 1);
     }
 
     std::vector<ScoreRow> topOfDay(std::int64_t day, int limit) override {
@@ -334,13 +375,6 @@ class PostgresStore final : public Store {
         for (const pqxx::row& r : w.exec_prepared("top_of_day", day, limit))
             rows.push_back(readScore(r));
         return rows;
-    }
-
-    std::int64_t rankOfDay(const ScoreRow& row) override {
-        auto c = pool_.lease();
-        pqxx::read_transaction w(*c);
-        return 1 + w.exec_prepared("rank_of_day", row.day.value_or(-1), row.score, row.id)[0][0]
-                       .as<std::int64_t>();
     }
 
     std::optional<std::string> replay(std::int64_t scoreId) override {
@@ -370,6 +404,14 @@ class PostgresStore final : public Store {
     }
 
   private:
+    // How many scores on `board` are above `score` (all of them for a negative one).
+    static std::int64_t countAbove(pqxx::transaction_base& w, const Board& board,
+                                   std::int64_t score) {
+        const pqxx::result r = score < 0 ? w.exec_prepared("board_total", board.key())
+                                         : w.exec_prepared("count_above", board.key(), score);
+        return r[0][0].as<std::int64_t>();
+    }
+
     ConnectionPool pool_;
 };
 

@@ -10,9 +10,11 @@ namespace flagrunner::server {
 
 struct Migration {
     int version;
-    // PostgreSQL: the existing tables the step changes. They are locked all at once, without
-    // waiting (and retried), so that a step never holds one table while it waits for another
-    // that a running peer holds: two servers can never deadlock over a migration.
+    // PostgreSQL: the tables the step changes ("a, b"). Those that exist are locked all at once,
+    // without waiting (and retried), so that a step never holds one table while it waits for
+    // another that a running peer holds: two servers can never deadlock over a migration.
+    // Write a PostgreSQL step so that taking it again changes nothing (the server's tests take
+    // the newest step again while peers verify).
     const char* lockedTables;
     const char* sql;
 };

@@ -47,6 +47,39 @@ CREATE TABLE game_marks (
     mark TEXT PRIMARY KEY,
     score_id INTEGER NOT NULL);
 )sql"},
+    // Ranks read without counting (see boards.h): each score's tie, its world day and week for
+    // their boards' indexes, and the counts by prefix, built here for the scores listed so far.
+    {4, "", R"sql(
+ALTER TABLE scores ADD COLUMN tie INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE scores ADD COLUMN on_day INTEGER;
+ALTER TABLE scores ADD COLUMN on_week INTEGER;
+UPDATE scores SET on_day = at / 86400, on_week = (at / 86400 + 3) / 7 WHERE day IS NULL;
+UPDATE scores SET tie = r.t FROM (
+    SELECT id, ROW_NUMBER() OVER (PARTITION BY day, score ORDER BY id) - 1 AS t FROM scores) AS r
+    WHERE r.id = scores.id;
+CREATE INDEX scores_world_best ON scores (score DESC, id) WHERE day IS NULL;
+CREATE INDEX scores_on_day ON scores (on_day, score DESC, id) WHERE on_day IS NOT NULL;
+CREATE INDEX scores_on_week ON scores (on_week, score DESC, id) WHERE on_week IS NOT NULL;
+CREATE TABLE rank_counts (
+    board INTEGER NOT NULL,
+    level INTEGER NOT NULL,
+    prefix INTEGER NOT NULL,
+    n INTEGER NOT NULL,
+    PRIMARY KEY (board, level, prefix)) WITHOUT ROWID;
+WITH RECURSIVE levels(l) AS (SELECT 0 UNION ALL SELECT l + 1 FROM levels WHERE l < 8)
+INSERT INTO rank_counts
+    SELECT 0, l, score >> (4 * (8 - l)), COUNT(*) FROM scores, levels WHERE day IS NULL
+    GROUP BY l, score >> (4 * (8 - l))
+    UNION ALL
+    SELECT 1000000 + on_day, l, score >> (4 * (8 - l)), COUNT(*) FROM scores, levels
+    WHERE on_day IS NOT NULL GROUP BY on_day, l, score >> (4 * (8 - l))
+    UNION ALL
+    SELECT 2000000 + on_week, l, score >> (4 * (8 - l)), COUNT(*) FROM scores, levels
+    WHERE on_week IS NOT NULL GROUP BY on_week, l, score >> (4 * (8 - l))
+    UNION ALL
+    SELECT 3000000 + day, l, score >> (4 * (8 - l)), COUNT(*) FROM scores, levels
+    WHERE day IS NOT NULL GROUP BY day, l, score >> (4 * (8 - l));
+)sql"},
 };
 
 }  // namespace

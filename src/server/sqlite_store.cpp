@@ -5,6 +5,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "server/boards.h"
 #include "server/schema.h"
 #include "server/store_states.h"
 
@@ -163,6 +164,7 @@ class SqliteStore final : public Store {
                 if (s.step()) {
                     scoreId = s.integer(0);
                     addMarks(marks, scoreId);
+                    countNewScore(scoreId, verdict.result.score, job.createdAt, job.day);
                 } else {
                     state = kDuplicateState;
                     error = kDuplicateError;
@@ -197,12 +199,20 @@ class SqliteStore final : public Store {
         return sqlite3_changes(db_) == 1;
     }
 
-    std::vector<ScoreRow> top(std::int64_t since, int limit) override {
+    std::vector<ScoreRow> top(const Board& board, int limit) override {
         std::lock_guard lock(mutex_);
-        Statement s(db_,
-                    "SELECT id, initials, score, round, frames, at, day FROM scores "
-                    "WHERE at >= ? AND day IS NULL ORDER BY score DESC, id ASC LIMIT ?");
-        s.bind(1, since).bind(2, limit);
+        // Each from an index of its own board, best first.
+        const char* sql = board.kind == Board::Kind::Day
+                              ? "SELECT id, initials, score, round, frames, at, day FROM scores "
+                                "WHERE on_day = ?1 ORDER BY score DESC, id ASC LIMIT ?2"
+                          : board.kind == Board::Kind::Week
+                              ? "SELECT id, initials, score, round, frames, at, day FROM scores "
+                                "WHERE on_week = ?1 ORDER BY score DESC, id ASC LIMIT ?2"
+                              : "SELECT id, initials, score, round, frames, at, day FROM scores "
+                                "WHERE day IS NULL ORDER BY score DESC, id ASC LIMIT ?2";
+        Statement s(db_, sql);
+        if (board.kind != Board::Kind::AllTime) s.bind(1, board.number);
+        s.bind(2, limit);
         std::vector<ScoreRow> rows;
         while (s.step()) rows.push_back(readScore(s));
         return rows;
@@ -217,21 +227,17 @@ class SqliteStore final : public Store {
         return readScore(s);
     }
 
-    std::int64_t rankOf(const ScoreRow& row, std::int64_t since) override {
+    std::int64_t rankOf(const ScoreRow& row) override {
         std::lock_guard lock(mutex_);
-        Statement s(db_,
-                    "SELECT COUNT(*) FROM scores WHERE at >= ? AND day IS NULL AND "
-                    "(score > ? OR (score = ? AND id < ?))");
-        s.bind(1, since).bind(2, row.score).bind(3, row.score).bind(4, row.id).step();
-        return 1 + s.integer(0);
+        Statement s(db_, "SELECT tie FROM scores WHERE id = ?");
+        s.bind(1, row.id);
+        const std::int64_t tie = s.step() ? s.integer(0) : 0;
+        return 1 + countAbove(boardsOf(row.at, row.day).front(), row.score) + tie;
     }
 
-    std::int64_t rankFor(std::int32_t score, std::int64_t since) override {
+    std::int64_t rankFor(std::int32_t score, const Board& board) override {
         std::lock_guard lock(mutex_);
-        Statement s(db_,
-                    "SELECT COUNT(*) FROM scores WHERE at >= ? AND day IS NULL AND score >= ?");
-        s.bind(1, since).bind(2, score).step();
-        return 1 + s.integer(0);
+        return 1 + (score > 0 ? countAbove(board, score - 1) : countAbove(board, -1));
     }
 
     std::vector<ScoreRow> topOfDay(std::int64_t day, int limit) override {
@@ -243,16 +249,6 @@ class SqliteStore final : public Store {
         std::vector<ScoreRow> rows;
         while (s.step()) rows.push_back(readScore(s));
         return rows;
-    }
-
-    std::int64_t rankOfDay(const ScoreRow& row) override {
-        std::lock_guard lock(mutex_);
-        Statement s(db_,
-                    "SELECT COUNT(*) FROM scores WHERE day = ? AND "
-                    "(score > ? OR (score = ? AND id < ?))");
-        s.bind(1, row.day.value_or(-1)).bind(2, row.score).bind(3, row.score).bind(4, row.id);
-        s.step();
-        return 1 + s.integer(0);
     }
 
     std::optional<std::string> replay(std::int64_t scoreId) override {
@@ -299,6 +295,47 @@ class SqliteStore final : public Store {
         for (const PlayMark& m : marks) {
             s.bind(1, m.mark).bind(2, scoreId).step();
             s.reset();
+        }
+    }
+
+    // How many scores on `board` are above `score` (all of them for a negative one).
+    std::int64_t countAbove(const Board& board, std::int64_t score) {
+        Statement s(db_, score < 0 ? "SELECT COALESCE(SUM(n), 0) FROM rank_counts "
+                                     "WHERE board = ?1 AND level = 0"
+                                   : "WITH RECURSIVE levels(l) AS (SELECT 1 UNION ALL "
+                                     "SELECT l + 1 FROM levels WHERE l < 8) "
+                                     "SELECT COALESCE(SUM(n), 0) FROM levels JOIN rank_counts "
+                                     "ON board = ?1 AND level = l "
+                                     "AND prefix > (?2 >> (4 * (8 - l))) "
+                                     "AND prefix <= ((?2 >> (4 * (8 - l))) | 15)");
+        s.bind(1, board.key());
+        if (score >= 0) s.bind(2, score);
+        s.step();
+        return s.integer(0);
+    }
+
+    // A score just listed is counted on its boards, and keeps how many equal scores its own
+    // board held before it.
+    void countNewScore(std::int64_t id, std::int32_t score, std::int64_t at,
+                       const std::optional<std::int64_t>& day) {
+        const std::vector<Board> boards = boardsOf(at, day);
+        Statement tie(
+            db_,
+            "UPDATE scores SET tie = COALESCE((SELECT n FROM rank_counts WHERE board = ?1 "
+            "AND level = 8 AND prefix = ?2), 0), on_day = ?3, on_week = ?4 WHERE id = ?5");
+        tie.bind(1, boards.front().key()).bind(2, std::int64_t{score});
+        tie.bind(3, day ? std::optional<std::int64_t>() : dayOf(at));
+        tie.bind(4, day ? std::optional<std::int64_t>() : weekOf(at));
+        tie.bind(5, id).step();
+        Statement add(db_,
+                      "WITH RECURSIVE levels(l) AS (SELECT 0 UNION ALL SELECT l + 1 "
+                      "FROM levels WHERE l < 8) "
+                      "INSERT INTO rank_counts (board, level, prefix, n) "
+                      "SELECT ?1, l, ?2 >> (4 * (8 - l)), 1 FROM levels WHERE true "
+                      "ON CONFLICT (board, level, prefix) DO UPDATE SET n = n + 1");
+        for (const Board& board : boards) {
+            add.bind(1, board.key()).bind(2, std::int64_t{score}).step();
+            add.reset();
         }
     }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "server/boards.h"
 #include "server/verifier.h"
 
 namespace flagrunner::server {
@@ -55,17 +56,17 @@ class Store {
     // Withdraws a submission nobody has taken yet; false if it is already being verified.
     virtual bool cancelIfQueued(std::int64_t submissionId) = 0;
 
-    // The all-time board (the daily runs' scores are on their days' boards only).
-    // Best first (higher score; the earlier of equal scores), from `since` on.
-    virtual std::vector<ScoreRow> top(std::int64_t since, int limit) = 0;
+    // A world board (all time, a day, a week; the daily runs' scores are on their days' boards
+    // only). Best first (higher score; the earlier of equal scores). Ranks are read as
+    // boards.h tells, never counted.
+    virtual std::vector<ScoreRow> top(const Board& board, int limit) = 0;
     virtual std::optional<ScoreRow> score(std::int64_t id) = 0;
-    // 1 + how many scores since `since` stand before it.
-    virtual std::int64_t rankOf(const ScoreRow& row, std::int64_t since) = 0;
-    // The rank a new score would take.
-    virtual std::int64_t rankFor(std::int32_t score, std::int64_t since) = 0;
-    // A day's board: its best first, and where a score of that day stands on it.
+    // 1 + how many scores stand before it on its own board (all time, or its daily run's day).
+    virtual std::int64_t rankOf(const ScoreRow& row) = 0;
+    // The rank a new score would take on a world board.
+    virtual std::int64_t rankFor(std::int32_t score, const Board& board) = 0;
+    // A day's board of daily runs, best first.
     virtual std::vector<ScoreRow> topOfDay(std::int64_t day, int limit) = 0;
-    virtual std::int64_t rankOfDay(const ScoreRow& row) = 0;
     virtual std::optional<std::string> replay(std::int64_t scoreId) = 0;
     virtual bool hasReplay(const std::string& replayHash) = 0;
 

@@ -355,7 +355,8 @@ class Suite:
         self.daily("postgresql", a, dailies, games[-1])
 
         def two_servers_verify_each_submission_exactly_once():
-            pg.query("DELETE FROM scores; DELETE FROM submissions; DELETE FROM game_marks;")
+            pg.query("DELETE FROM scores; DELETE FROM submissions; DELETE FROM game_marks; "
+                     "DELETE FROM rank_counts;")
             batch = games[: QUEUED_GAMES]
             with concurrent.futures.ThreadPoolExecutor(32) as pool:
                 results = list(pool.map(lambda g: a.submit(g), batch))
@@ -369,12 +370,20 @@ class Suite:
             assert counts == [[str(len(batch)), str(len(batch))]], counts
             status, top = b.get("/api/scores?limit=100")
             assert status == 200 and len(top) == 100
+            # Listed at once by two servers, equal scores among them: each rank is its place.
+            ranks = [a.get(f"/api/scores/{r['id']}")[1]["rank"] for r in top]
+            assert ranks == list(range(1, 101)), ranks
+            for r in top[::10]:
+                at_least = int(pg.query(f"SELECT COUNT(*) FROM scores WHERE day IS NULL AND "
+                                        f"score >= {r['score']}")[0][0])
+                assert b.get(f"/api/rank?score={r['score']}")[1]["rank"] == 1 + at_least
 
         self.check(f"postgresql: two servers verify {QUEUED_GAMES} queued submissions once each",
                    two_servers_verify_each_submission_exactly_once)
 
         def a_migration_runs_while_a_peer_verifies():
-            pg.query("DELETE FROM scores; DELETE FROM submissions; DELETE FROM game_marks;")
+            pg.query("DELETE FROM scores; DELETE FROM submissions; DELETE FROM game_marks; "
+                     "DELETE FROM rank_counts;")
             latest = int(pg.query("SELECT version FROM schema_version")[0][0])
             pg.query(f"UPDATE schema_version SET version = {latest - 1}")  # one step behind
             with concurrent.futures.ThreadPoolExecutor(16) as pool:

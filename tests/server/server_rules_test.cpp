@@ -61,16 +61,20 @@ TEST(ServerRules, PeriodsStartAtTheUtcDayAndTheMondayOfTheWeek) {
     constexpr std::int64_t kFriday = 1798204455;
     constexpr std::int64_t kDayStart = 1798156800;           // 2026-12-25T00:00:00Z
     constexpr std::int64_t kMonday = kDayStart - 4 * 86400;  // 2026-12-21T00:00:00Z
-    std::int64_t since = -1;
-    ASSERT_TRUE(periodStart("all", kFriday, since));
-    EXPECT_EQ(since, 0);
-    ASSERT_TRUE(periodStart("day", kFriday, since));
-    EXPECT_EQ(since, kDayStart);
-    ASSERT_TRUE(periodStart("week", kFriday, since));
-    EXPECT_EQ(since, kMonday);
-    ASSERT_TRUE(periodStart("week", kMonday, since));
-    EXPECT_EQ(since, kMonday) << "a week starts on its Monday";
-    EXPECT_FALSE(periodStart("year", kFriday, since));
+    Board board;
+    ASSERT_TRUE(worldBoard("all", kFriday, board));
+    EXPECT_EQ(board.kind, Board::Kind::AllTime);
+    ASSERT_TRUE(worldBoard("day", kFriday, board));
+    EXPECT_EQ(board.kind, Board::Kind::Day);
+    EXPECT_EQ(board.number, dayOf(kDayStart));
+    EXPECT_NE(board.number, dayOf(kDayStart - 1));
+    ASSERT_TRUE(worldBoard("week", kFriday, board));
+    EXPECT_EQ(board.number, weekOf(kMonday));
+    EXPECT_NE(board.number, weekOf(kMonday - 1)) << "the Sunday before is another week";
+    ASSERT_TRUE(worldBoard("week", kMonday + 7 * 86400 - 1, board));
+    EXPECT_EQ(board.number, weekOf(kMonday)) << "a week ends on its Sunday";
+    EXPECT_FALSE(worldBoard("year", kFriday, board));
+    EXPECT_NE(Board({Board::Kind::Day, 5}).key(), Board({Board::Kind::DailyRun, 5}).key());
     EXPECT_EQ(isoTime(kFriday), "2026-12-25T13:14:15Z");
 }
 
