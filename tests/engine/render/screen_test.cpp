@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 struct CanvasCase {
@@ -76,3 +79,16 @@ TEST(Screen, FullscreenRequestsAreTakenOnce) {
 }
 
 }  // namespace
+
+TEST(Screen, ACaptureSeriesNamesOnePictureADrawUntilItsCount) {
+    engine::Screen screen;
+    screen.requestCaptureSeries("/tmp/shots/run.png", 3);
+    screen.requestCapture("/tmp/one.png");
+    std::vector<std::vector<std::string>> taken;
+    while (screen.captureRequested()) taken.push_back(screen.takeCaptureRequests());
+    const std::vector<std::vector<std::string>> expected{{"/tmp/one.png", "/tmp/shots/run-001.png"},
+                                                         {"/tmp/shots/run-002.png"},
+                                                         {"/tmp/shots/run-003.png"}};
+    EXPECT_EQ(taken, expected);
+    EXPECT_TRUE(screen.takeCaptureRequests().empty());
+}
