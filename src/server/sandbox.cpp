@@ -182,15 +182,16 @@ void endStrayVerifiers(const std::string& program, const std::string& workDir) {
 }
 
 bool enterSandbox(const CheckRequest& request, std::string& why) {
-    // Ends with the server; if the server is already gone, at once.
     const pid_t parent = getppid();
+    if (!dropToVerifierUser(request, why)) return false;
+    // Ends with the server; if the server is already gone, at once. (After the change of user,
+    // which clears this.)
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
         why = "the server is gone";
         return false;
     }
-    return dropToVerifierUser(request, why) && limitMemory(request.replayPath, why) &&
-           prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && writeOnlyIn(request.scratchDir, why) &&
-           denyNetworkAndReach(why);
+    return limitMemory(request.replayPath, why) && prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           writeOnlyIn(request.scratchDir, why) && denyNetworkAndReach(why);
 }
 
 }  // namespace flagrunner::server

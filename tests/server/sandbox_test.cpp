@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/landlock.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -39,6 +41,7 @@ enum Broken {
     kNoLocalSocket = 1 << 4,
     kNoMemoryLimit = 1 << 5,
     kStillRoot = 1 << 6,
+    kOutlivesTheServer = 1 << 7,
 };
 
 bool landlockAvailable() {
@@ -81,6 +84,9 @@ int brokenInSandbox(const fs::path& root) {
         if (getrlimit(RLIMIT_AS, &memory) != 0 || memory.rlim_cur == RLIM_INFINITY)
             broken |= kNoMemoryLimit;
         if (geteuid() == 0) broken |= kStillRoot;
+        int onParentDeath = 0;
+        if (prctl(PR_GET_PDEATHSIG, &onParentDeath) != 0 || onParentDeath != SIGKILL)
+            broken |= kOutlivesTheServer;
         _exit(broken);
     }
     int status = 0;
@@ -89,7 +95,7 @@ int brokenInSandbox(const fs::path& root) {
     return WEXITSTATUS(status);
 }
 
-TEST(VerifierSandbox, KeepsAReplayFromTheNetworkTheDatabaseAndRoot) {
+TEST(VerifierSandbox, KeepsAReplayFromTheNetworkTheDatabaseAndRootAndEndsWithTheServer) {
     Scratch scratch;
     int broken = brokenInSandbox(scratch.dir);
     ASSERT_EQ(broken & kCouldNotEnter, 0);
@@ -100,6 +106,7 @@ TEST(VerifierSandbox, KeepsAReplayFromTheNetworkTheDatabaseAndRoot) {
     EXPECT_EQ(broken & kNoLocalSocket, 0);
     EXPECT_EQ(broken & kNoMemoryLimit, 0);
     EXPECT_EQ(broken & kStillRoot, 0);
+    EXPECT_EQ(broken & kOutlivesTheServer, 0) << "a killed server's verifier would play on";
 }
 
 TEST(VerifierSandbox, AServerCleansUpTheScratchOfServersGone) {
