@@ -48,6 +48,7 @@
 #include "scenes/moments_builder.h"
 #include "scenes/prefabs.h"
 #include "scenes/ui_builder.h"
+#include "scenes/watch_builder.h"
 #include "shell/screen_capture.h"
 
 namespace flagrunner {
@@ -474,6 +475,7 @@ void buildGameScene(engine::World& w) {
     buildMoments(w, &overlay, input.MsgWin);
     buildMenu(w, canvas, input, settings, layout);
     inputObject.addComponent<KeyboardControls>();
+    buildWatchBar(w, canvas);
     buildSceneFade(w, canvas);
 }
 

@@ -21,6 +21,7 @@
 #include "scenes/leaderboard_builder.h"
 #include "scenes/moments_builder.h"
 #include "scenes/ui_builder.h"
+#include "scenes/watch_builder.h"
 #include "shell/ad_control.h"
 #include "shell/ad_shelter.h"
 #include "shell/attract_mode.h"
@@ -168,6 +169,7 @@ void buildStartScene(engine::World& w) {
     bar.gameObject().setActive(false);
     buildLeaderboard(w, canvas);
     buildDailyResult(w, canvas);
+    buildWatchBar(w, canvas);
     buildSceneFade(w, canvas);
 }
 

@@ -45,6 +45,7 @@ constexpr int kStillWakeMs = 1000;
 // Less than this from a tick's start to the end of its present, and the present did not wait
 // for the display (no screen refreshes 1000 times a second).
 constexpr double kLeastVsyncWait = 0.001;
+constexpr int kHeldWakeMs = 100;  // a held recording looks at its presses this often at least
 constexpr const char* kPrefsFile = "/prefs.txt";
 constexpr const char* kHeadlessHint = "run with --headless to play without a window";
 constexpr const char* kControllerMappings = "/gamecontrollerdb.txt";
@@ -489,9 +490,14 @@ void App::runHeadless() {
 }
 
 void App::realTimeTick() {
+    if (world_->logicFramesPerFrame() == 0) {
+        heldTick();
+        return;
+    }
     const Uint64 now = SDL_GetPerformanceCounter();
     const int due = pacer_.advance(static_cast<double>(now - lastCounter_) /
-                                   static_cast<double>(SDL_GetPerformanceFrequency()));
+                                   static_cast<double>(SDL_GetPerformanceFrequency())) *
+                    world_->logicFramesPerFrame();
     lastCounter_ = now;
     world_->setDrawLead(pacer_.owedSeconds());
     presented_ = false;
@@ -529,6 +535,18 @@ void App::realTimeTick() {
                          static_cast<double>(SDL_GetPerformanceFrequency());
     const double left = pacer_.secondsUntilNext() - spent;
     if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+#endif
+}
+
+void App::heldTick() {
+    // No logic frame runs, so the recording held stays where it is; the interface still takes
+    // presses (the one that lets it go on) and shows them.
+    inputPhase();
+    pacer_.reset();
+    lastCounter_ = SDL_GetPerformanceCounter();
+    drawBetweenFrames();
+#ifndef __EMSCRIPTEN__
+    if (!stopping_) SDL_WaitEventTimeout(nullptr, kHeldWakeMs);
 #endif
 }
 

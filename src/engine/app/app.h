@@ -105,6 +105,7 @@ class App {
     void runHeadless();
     void runRealTime();
     void realTimeTick();
+    void heldTick();  // while the world asks for no logic frames
     bool finalFrame() const;
     void fail(std::string message, bool logged);
 

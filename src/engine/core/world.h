@@ -66,6 +66,11 @@ class World {
     // pictures in motion (the logic alone, or only a last picture) need not pay for it.
     void setMotionSampling(bool on) { motionSampling_ = on; }
     void setTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+    // Logic frames the front end runs for each one real time owes: 1 as a rule, more to play a
+    // recording back fast, 0 to hold it. Unlike the time scale it leaves every frame as it is,
+    // so a recording played back at any speed stays true to itself.
+    void setLogicFramesPerFrame(int n) { logicFramesPerFrame_ = n < 0 ? 0 : n; }
+    int logicFramesPerFrame() const { return logicFramesPerFrame_; }
     void setFixedDeltaTime(float dt) { time_.fixedDeltaTime = dt; }
 
     // --- Objects ---------------------------------------------------------------------------
@@ -216,6 +221,7 @@ class World {
     std::vector<Interpolated*> interpolated_;
     double drawLead_ = 0;
     bool motionSampling_ = true;
+    int logicFramesPerFrame_ = 1;
     int awakeDepth_ = 0;
     int inAwake_ = 0;  // awake callbacks running
     bool anyDestroyed_ = false;
