@@ -137,11 +137,17 @@ systemd-analyze security --offline=true "$unit" 2>/dev/null | tail -n 1 || true
 getent passwd flagrunner-server | grep -q ':/var/lib/flagrunner-server:'
 [ "$(stat -c %U:%a /var/lib/flagrunner-server)" = "flagrunner-server:750" ]
 [ "$(stat -c %U:%a /etc/flagrunner-server/server.conf)" = "root:600" ]
+# A short game of the player's, which the server must verify (its assets, its confinement).
+runuser -l "$player" -c "flagrunner --headless --no-draw --scene Game --one-game \
+  --record game.replay" >/dev/null 2>&1
+replay="$home/game.replay"
+submit=(curl -s -H 'Content-Type: application/octet-stream' --data-binary "@$replay")
 if [ -d /run/systemd/system ]; then
   systemctl restart flagrunner-server
   set -a; . /etc/flagrunner-server/server.conf; set +a
   port="$(sed -n 's/.*--port \([0-9]*\).*/\1/p' <<<"$FLAGRUNNER_SERVER_OPTIONS")"
   for _ in $(seq 100); do curl -sf "http://127.0.0.1:$port/api/build" && break; sleep 0.1; done
+  "${submit[@]}" "http://127.0.0.1:$port/api/scores?initials=PKG" >"$work/submit.json"
   curl -sf "http://127.0.0.1:$port/api/scores" | grep -q '^\[' ||
     { journalctl -u flagrunner-server | tail >&2; exit 1; }
   systemctl stop flagrunner-server
@@ -163,6 +169,8 @@ for _ in \$(seq 100); do
   kill -0 \$pid 2>/dev/null || break
   sleep 0.1
 done
+curl -s -H 'Content-Type: application/octet-stream' --data-binary "@$replay" \
+  "http://127.0.0.1:\$port/api/scores?initials=PKG" >"$work/submit.json" || true
 curl -sf "http://127.0.0.1:\$port/api/scores" >"$work/scores.json" || true
 kill -TERM \$pid
 wait \$pid
@@ -172,8 +180,12 @@ EOF
     echo "packaging: the server did not answer:" >&2; cat "$work/server.log" >&2; exit 1; }
   grep -q "listening on .*(SQLite" "$work/server.log"
 fi
+grep -q '"initials":"PKG".*"score":' "$work/submit.json" || {
+  echo "packaging: the server did not take the player's game: $(cat "$work/submit.json")" >&2
+  cat "$work/server.log" >&2 2>/dev/null; exit 1; }
 [ "$(stat -c %U /var/lib/flagrunner-server/scores.db)" = flagrunner-server ]
-echo "packaging: the server ran as its unit says, on SQLite in /var/lib/flagrunner-server"
+echo "packaging: the server ran as its unit says, on SQLite in /var/lib/flagrunner-server," \
+  "and verified the player's game: $(cat "$work/submit.json")"
 
 echo "packaging: purging"
 touch "$home/.local/share/FlagRunner/FlagRunner/kept"
