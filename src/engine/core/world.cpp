@@ -36,11 +36,6 @@ World::~World() {
     while (!services_.empty()) services_.pop_back();  // the newest kinds first
 }
 
-std::size_t World::nextServiceSlot() {
-    static std::atomic<std::size_t> next{0};
-    return next++;
-}
-
 // --- The frame ---------------------------------------------------------------------------------
 
 // The order of a frame, which the game relies on:

@@ -2,6 +2,7 @@
 // World: owns the objects, runs the frame loop, and holds the engine's services (time, physics,
 // routines, scenes, templates, random numbers, clock, log and preferences).
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -244,7 +245,11 @@ class World {
     Prefs* prefs_ = nullptr;
     std::string lastError_;
     std::string fatalError_;
-    static std::size_t nextServiceSlot();
+    // Inline, so that code using services links without the rest of the world (fuzz targets).
+    static std::size_t nextServiceSlot() {
+        static std::atomic<std::size_t> next{0};
+        return next++;
+    }
     template <class T>
     static std::size_t serviceSlot() {
         static const std::size_t slot = nextServiceSlot();
