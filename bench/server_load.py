@@ -1,19 +1,29 @@
 #!/usr/bin/env python3
 """Load on the leaderboard server over loopback: clients submit real games while others read
-the top 10, and the figures say how fast replays are verified and how long a read waits.
+the top 10 and ranks, on a board of a million listed games, with slow clients holding
+connections from another address; the figures say how fast replays are verified and how long a
+read waits.
 
-  python3 bench/server_load.py [--build build/release] [--games 120] [--submitters 16]
-                               [--readers 8] [--workers 2] [--seconds 120]
+  python3 bench/server_load.py [--build build/release] [--listed 1000000] [--games 120]
+                               [--submitters 16] [--readers 8] [--workers 2] [--seconds 120]
+                               [--slow-connections 200] [--postgresql]
 
-Bounded in count and time: each game is submitted once, and the run stops when all are done
-or after --seconds, whichever is first. Verifications per second per core are the verified
-games over the CPU time the server and its verifying children used (so they do not depend on
-how many cores the machine has); reads are timed only while submissions are in flight.
+The listed games are written straight into the database (their ranks' counts built as the
+schema's step builds them) before the server starts. Bounded in count and time: each game is
+submitted once, and the run stops when all are done or after --seconds, whichever is first.
+Verifications per second per core are the verified games over the CPU time the server and its
+verifying children used (so they do not depend on how many cores the machine has); reads are
+timed only while submissions are in flight.
 """
 import argparse
 import concurrent.futures
 import os
+import random
+import select
+import socket
+import sqlite3
 import statistics
+import subprocess
 import sys
 import threading
 import time
@@ -32,33 +42,137 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / ticks, (int(fields[13]) + int(fields[14])) / ticks
 
 
+# The counts by prefix of every board (see src/server/boards.h), as schema step 4 builds them.
+RANK_COUNTS = """
+INSERT INTO rank_counts
+    SELECT 0, l, score >> (4 * (8 - l)), COUNT(*) FROM scores, levels WHERE day IS NULL
+    GROUP BY l, score >> (4 * (8 - l))
+    UNION ALL
+    SELECT 1000000 + on_day, l, score >> (4 * (8 - l)), COUNT(*) FROM scores, levels
+    WHERE on_day IS NOT NULL GROUP BY on_day, l, score >> (4 * (8 - l))
+    UNION ALL
+    SELECT 2000000 + on_week, l, score >> (4 * (8 - l)), COUNT(*) FROM scores, levels
+    WHERE on_week IS NOT NULL GROUP BY on_week, l, score >> (4 * (8 - l))
+"""
+
+
+def listed_rows(count, now):
+    """Games as a board of `count` would hold them: scores spread as players' are (most low,
+    a few high, many equal), sent over the last week."""
+    rng = random.Random(1)
+    ties = {}
+    for i in range(1, count + 1):
+        score = int(rng.paretovariate(1.2) * 500) // 10 * 10
+        at = now - rng.randrange(7 * 86400)
+        tie = ties.get(score, 0)
+        ties[score] = tie + 1
+        yield (i, "AAA", score, 1 + score // 5000, 3600, at, None, f"seed-{i}", b"seed", tie,
+               at // 86400, (at // 86400 + 3) // 7)
+
+
+def seed_sqlite(path, count):
+    db = sqlite3.connect(path)
+    db.executemany("INSERT INTO scores (id, initials, score, round, frames, at, submission, "
+                   "replay_hash, replay, tie, on_day, on_week) VALUES "
+                   "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   listed_rows(count, int(time.time())))
+    db.execute("DELETE FROM rank_counts")
+    db.execute("WITH RECURSIVE levels(l) AS (SELECT 0 UNION ALL SELECT l + 1 FROM levels "
+               "WHERE l < 8)" + RANK_COUNTS)
+    db.commit()
+    db.close()
+
+
+def seed_postgres(pg, count):
+    path = os.path.join(pg.dir, "..", "listed.tsv")
+    with open(path, "w") as f:
+        for r in listed_rows(count, int(time.time())):
+            f.write("\t".join("\\N" if v is None else ("\\x7365656" + "4" if isinstance(v, bytes)
+                                                        else str(v)) for v in r) + "\n")
+    fixture.give_to_user(path)
+    pg.query(f"COPY scores (id, initials, score, round, frames, at, submission, replay_hash, "
+             f"replay, tie, on_day, on_week) FROM '{os.path.abspath(path)}'")
+    pg.query(f"SELECT setval('scores_id_seq', {count}); DELETE FROM rank_counts; "
+             "INSERT INTO rank_counts " + RANK_COUNTS.split("INSERT INTO rank_counts", 1)[1]
+             .replace("levels", "generate_series(0, 8) AS l").replace("scores, generate_series",
+                                                                     "scores, generate_series"))
+
+
+def percentile(values, p):
+    ms = sorted(x * 1000 for x in values)
+    return ms[min(len(ms) - 1, int(len(ms) * p))] if ms else float("nan")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default="build/release")
+    ap.add_argument("--listed", type=int, default=1_000_000)
     ap.add_argument("--games", type=int, default=120)
     ap.add_argument("--submitters", type=int, default=16)
     ap.add_argument("--readers", type=int, default=8)
     ap.add_argument("--workers", type=int, default=2)
     ap.add_argument("--seconds", type=float, default=120)
+    ap.add_argument("--slow-connections", type=int, default=200)
+    ap.add_argument("--postgresql", action="store_true")
     args = ap.parse_args()
 
     ws = fixture.Workspace()
+    pg = None
     try:
         print(f"recording {args.games} short games...", flush=True)
         games = fixture.record_games(os.path.join(args.build, "flagrunner"),
                                      ws.folder("games"), args.games)
-        server = fixture.Server(ws, os.path.join(args.build, "flagrunner-server"), "load",
-                                extra=["--workers", str(args.workers), "--submit-rate", "1e6",
-                                       "--read-rate", "1e6"])
-        pid = server.process.pid
-        if fixture.as_user():
-            # runuser's child is the server.
-            with open(f"/proc/{pid}/task/{pid}/children") as f:
-                pid = int(f.read().split()[0])
+        binary = os.path.join(args.build, "flagrunner-server")
+        extra = ["--workers", str(args.workers), "--submit-rate", "1e6", "--read-rate", "1e6",
+                 "--connections-per-address", "32"]
+        db = None
+        if args.postgresql:
+            pg = fixture.Postgres(ws)
+            db = pg.url
+        # The schema first, from a server of its own; then the listed games.
+        first = fixture.Server(ws, binary, "load", db, extra)
+        first.stop()
+        started = time.monotonic()
+        if pg:
+            seed_postgres(pg, args.listed)
+        else:
+            seed_sqlite(os.path.join(first.data, "scores.db"), args.listed)
+        print(f"listed {args.listed} games in {time.monotonic() - started:.0f} s", flush=True)
+        server = fixture.Server(ws, binary, "load", db, extra)
+        pid = server.pid()
+
+        # Slow clients: a request begun and never finished, from another address; each one the
+        # server turns away or times out comes back at once.
+        def slow_client():
+            c = socket.socket()
+            c.bind(("127.0.0.2", 0))
+            c.connect(("127.0.0.1", server.port))
+            c.sendall(b"GET /api/scores HTTP/1.1\r\nHost: ")
+            return c
+
+        slow = [slow_client() for _ in range(args.slow_connections)]
+        slowing = threading.Event()
+        slowing.set()
+        turned_away = [0]
+
+        def keep_slowing():
+            while slowing.is_set():
+                time.sleep(0.05)  # the attacker's pace, and the GIL's share left to the readers
+                ready, _, _ = select.select(slow, [], [], 0.2)
+                for c in ready:
+                    slow.remove(c)
+                    c.close()
+                    turned_away[0] += 1
+                    slow.append(slow_client())
+
+        slower = threading.Thread(target=keep_slowing)
+        slower.start()
+
         deadline = time.monotonic() + args.seconds
         submitting = threading.Event()
         submitting.set()
-        latencies, statuses = [], []
+        reads = {"top ten": [], "rank of a listed game": [], "rank of a score": []}
+        statuses = []
         lock = threading.Lock()
 
         def submit(game):
@@ -66,16 +180,23 @@ def main():
                 return None
             return server.submit(game)[0]
 
-        def read():
+        def read(seed):
+            rng = random.Random(seed)
+            kinds = list(reads)
             while submitting.is_set() and time.monotonic() < deadline:
+                kind = kinds[rng.randrange(len(kinds))]
+                path = ("/api/scores?period=all&limit=10" if kind == "top ten"
+                        else f"/api/scores/{rng.randrange(1, args.listed + 1)}"
+                        if kind == "rank of a listed game"
+                        else f"/api/rank?score={rng.randrange(0, 50_000)}")
                 start = time.perf_counter()
-                status, _ = server.get("/api/scores?period=all&limit=10")
+                status, _ = server.get(path)
                 with lock:
-                    latencies.append(time.perf_counter() - start)
+                    reads[kind].append(time.perf_counter() - start)
                     statuses.append(status)
 
         cpu0, t0 = cpu_seconds(pid), time.monotonic()
-        readers = [threading.Thread(target=read) for _ in range(args.readers)]
+        readers = [threading.Thread(target=read, args=(i,)) for i in range(args.readers)]
         for t in readers:
             t.start()
         with concurrent.futures.ThreadPoolExecutor(args.submitters) as pool:
@@ -85,22 +206,32 @@ def main():
             t.join()
         wall = time.monotonic() - t0
         own, children = (b - a for a, b in zip(cpu0, cpu_seconds(pid)))
+        slowing.clear()
+        slower.join()
+        for c in slow:
+            c.close()
 
         verified = sum(1 for s in results if s == 201)
         others = sorted({s for s in results if s != 201}, key=str)
-        ms = sorted(x * 1000 for x in latencies)
-        p99 = ms[min(len(ms) - 1, int(len(ms) * 0.99))] if ms else float("nan")
         print(f"cores: {os.cpu_count()}, verifier workers: {args.workers}, "
-              f"submitters: {args.submitters}, readers: {args.readers}")
+              f"submitters: {args.submitters}, readers: {args.readers}, "
+              f"store: {'PostgreSQL' if pg else 'SQLite'}, listed: {args.listed}, "
+              f"slow connections from another address: {args.slow_connections} "
+              f"(turned away or timed out and opened again: {turned_away[0]})")
         print(f"verified {verified} of {len(games)} games in {wall:.1f} s "
               f"({verified / wall:.2f} a second); other answers: {others or 'none'}")
         print(f"CPU time: verifiers {children:.1f} s, server {own:.1f} s (requests, store); "
-              f"{verified / children:.2f} verifications per second per core of verifying, "
-              f"{verified / (own + children):.2f} counting the server's own")
-        median = statistics.median(ms) if ms else float("nan")
-        print(f"top-10 reads while verifying: {len(ms)}, median {median:.2f} ms, "
-              f"p99 {p99:.2f} ms, non-200 answers: {sum(1 for s in statuses if s != 200)}")
+              f"{verified / max(children, 1e-9):.2f} verifications per second per core of "
+              f"verifying, {verified / max(own + children, 1e-9):.2f} counting the server's own")
+        for kind, times in reads.items():
+            median = statistics.median(times) * 1000 if times else float("nan")
+            print(f"{kind} reads while verifying: {len(times)}, median {median:.2f} ms, "
+                  f"p99 {percentile(times, 0.99):.2f} ms, max {percentile(times, 1):.2f} ms")
+        refused = {s: statuses.count(s) for s in sorted(set(statuses)) if s != 200}
+        print(f"non-200 answers to reads: {refused or 'none'}")
     finally:
+        if pg:
+            pg.stop()
         ws.close()
 
 

@@ -12,10 +12,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# What is built stays built: the native build is configured once and brought up to date (a
+# no-op when nothing changed), the browser build made only when its site is missing
+# (FLAGRUNNER_REBUILD_WEB=1 makes it again).
 scripts/install-deps.sh
-cmake --preset release
+[ -f build/release/CMakeCache.txt ] || cmake --preset release
 cmake --build --preset release --target flagrunner flagrunner-server
-scripts/web-build.sh
+if [ ! -f "${FLAGRUNNER_WEB_BUILD:-build/web}/site/index.html" ] || [ -n "${FLAGRUNNER_REBUILD_WEB:-}" ]; then
+  scripts/web-build.sh
+fi
 
 server_bin="$PWD/build/release/flagrunner-server"
 assets="$PWD/assets"

@@ -14,10 +14,13 @@ cache_root="${FLAGRUNNER_WEB_CACHE:-$HOME/.cache/flagrunner-web}"
 prefix="${FLAGRUNNER_WEB_PREFIX:-$cache_root/prefix}"
 jobs="${JOBS:-$(nproc)}"
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-  if command -v sudo >/dev/null; then sudo="sudo"; else echo "web-deps: need root or sudo" >&2; exit 1; fi
-fi
+# Root only for what must be installed: a plain user with everything in place needs none.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"
+  elif command -v sudo >/dev/null; then sudo "$@"
+  else echo "web-deps: need root or sudo to run: $*" >&2; exit 1
+  fi
+}
 export DEBIAN_FRONTEND=noninteractive
 
 need_pkgs=(emscripten dpkg-dev cmake ninja-build python3 nodejs node-acorn)
@@ -30,7 +33,7 @@ done
 deb_src=/etc/apt/sources.list.d/flagrunner-deb-src.sources
 added_src=0
 if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $sudo tee "$deb_src" >/dev/null
+  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | as_root tee "$deb_src" >/dev/null
   added_src=1
 fi
 
@@ -46,10 +49,10 @@ if [ ${#missing[@]} -eq 0 ] && [ -f "$prefix/.stamp" ] && [ "$(cat "$prefix/.sta
 fi
 
 if [ ${#missing[@]} -ne 0 ] || [ "$added_src" -eq 1 ]; then
-  $sudo apt-get update -q
+  as_root apt-get update -q
 fi
 if [ ${#missing[@]} -ne 0 ]; then
-  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 # emcc's optimiser needs Debian's acorn.

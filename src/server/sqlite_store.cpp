@@ -60,6 +60,7 @@ class Statement {
         throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(db_));
     }
     void reset() { sqlite3_reset(stmt_); }
+    sqlite3_stmt* get() { return stmt_; }
     std::int64_t integer(int column) { return sqlite3_column_int64(stmt_, column); }
     std::optional<std::int64_t> maybe(int column) {
         if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
@@ -175,9 +176,17 @@ class SqliteStore final : public Store {
                         "replay = NULL WHERE id = ?");
             s.bind(1, std::string(state)).bind(2, error).bind(3, scoreId).bind(4, job.id).step();
             exec("COMMIT");
-        } catch (...) {
-            exec("ROLLBACK");
-            throw;
+        } catch (const std::exception& e) {
+            // SQLite may have rolled back already (a full disk does); the job waits again for a
+            // verifier rather than stay taken until a restart.
+            if (!sqlite3_get_autocommit(db_))
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            Statement back(db_, "UPDATE submissions SET state = 'queued' WHERE id = ?");
+            back.bind(1, job.id);
+            const bool requeued = sqlite3_step(back.get()) == SQLITE_DONE;
+            throw std::runtime_error(std::string(e.what()) + " (submission " +
+                                     std::to_string(job.id) +
+                                     (requeued ? " back in the queue)" : " queued at restart)"));
         }
         return true;
     }
