@@ -45,7 +45,9 @@ constexpr int kStillWakeMs = 1000;
 // Less than this from a tick's start to the end of its present, and the present did not wait
 // for the display (no screen refreshes 1000 times a second).
 constexpr double kLeastVsyncWait = 0.001;
+#ifndef __EMSCRIPTEN__
 constexpr int kHeldWakeMs = 100;  // a held recording looks at its presses this often at least
+#endif
 constexpr const char* kPrefsFile = "/prefs.txt";
 constexpr const char* kHeadlessHint = "run with --headless to play without a window";
 constexpr const char* kControllerMappings = "/gamecontrollerdb.txt";
