@@ -63,7 +63,7 @@ target_link_options(flagrunner PRIVATE
   # mangle the '$' in the names.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${FLAGRUNNER_WEB_DIR}/library_funcs.json
   -sEXPORTED_FUNCTIONS=${FLAGRUNNER_WEB_EXPORTS}
-  -sEXPORTED_RUNTIME_METHODS=ccall
+  -sEXPORTED_RUNTIME_METHODS=ccall,FS
   -lidbfs.js
   --pre-js=${FLAGRUNNER_WEB_DIR}/storage.js
   --pre-js=${FLAGRUNNER_WEB_DIR}/watch.js

@@ -50,10 +50,14 @@ async function startServer(port, data) {
                        '--assets', ASSETS, '--workers', '2'],
                       { stdio: ['ignore', 'pipe', log] });
   await new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error('flagrunner-server did not start')),
-                             START_TIMEOUT_MS);
+    // A server that never says it listens is stopped, or it would hold the test run open.
+    const timer = setTimeout(() => {
+      child.kill('SIGKILL');
+      reject(new Error('flagrunner-server did not start'));
+    }, START_TIMEOUT_MS);
     readline.createInterface({ input: child.stdout }).on('line', (line) => {
-      if (!line.startsWith('flagrunner-server: listening')) return;
+      // "flagrunner-server 0.3.0+abc: listening on http://..."
+      if (!/^flagrunner-server\b[^:]*: listening/.test(line)) return;
       clearTimeout(timer);
       resolve();
     });

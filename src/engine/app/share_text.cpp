@@ -5,17 +5,21 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-// The share sheet opens only from a tap; the page's promise is left to run on its own.
-// 1: shared, 2: copied, 0: neither.
-EM_JS(int, flagrunner_share_text, (const char* titleText, const char* bodyText), {
-    var title = UTF8ToString(titleText);
-    var text = UTF8ToString(bodyText);
+// 1: handed to the share sheet, 2: copied to the clipboard, 0: neither is there. The sheet
+// opens only after a tap; its promise runs on its own, and a refusal falls back to the clipboard.
+EM_JS(int, flagrunner_share_text, (const char* title, const char* text), {
+    var t = UTF8ToString(title);
+    var body = UTF8ToString(text);
+    function copy() {
+        if (navigator.clipboard && navigator.clipboard.writeText)
+            navigator.clipboard.writeText(body).catch(function(){});
+    }
     if (navigator.share) {
-        navigator.share({title : title, text : text}).catch(function(){});
+        navigator.share({title : t, text : body}).catch(copy);
         return 1;
     }
     if (navigator.clipboard && navigator.clipboard.writeText) {
-        navigator.clipboard.writeText(text).catch(function(){});
+        copy();
         return 2;
     }
     return 0;
