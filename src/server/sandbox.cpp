@@ -65,6 +65,7 @@ bool dropToVerifierUser(const CheckRequest& request, std::string& why) {
 }
 
 bool limitMemory(const std::string& replayPath, std::string& why) {
+    if (!kVerifierMemoryLimited) return true;
     struct stat st {};
     const long replayBytes = stat(replayPath.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
     const rlim_t bytes =

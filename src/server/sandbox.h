@@ -15,6 +15,14 @@ namespace flagrunner::server {
 // Memory a verification may take: the game's own, and room for the replay read whole.
 inline constexpr long kVerifierBaseBytes = 1536L << 20;
 inline constexpr long kVerifierBytesPerReplayByte = 8;
+// AddressSanitizer maps terabytes of shadow memory before main: no limit would leave it room.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kVerifierMemoryLimited = false;
+#elif defined(__has_feature)
+inline constexpr bool kVerifierMemoryLimited = !__has_feature(address_sanitizer);
+#else
+inline constexpr bool kVerifierMemoryLimited = true;
+#endif
 
 // The parent's side: lets the child (which may run as another user) write in `dir`.
 std::error_code handScratchToVerifier(const std::string& dir);

@@ -100,6 +100,7 @@ TEST(VerifierSandbox, KeepsAReplayFromTheNetworkTheDatabaseAndRootAndEndsWithThe
     int broken = brokenInSandbox(scratch.dir);
     ASSERT_EQ(broken & kCouldNotEnter, 0);
     if (!landlockAvailable()) broken &= ~kWroteOutside;  // left to the verifier's user
+    if (!kVerifierMemoryLimited) broken &= ~kNoMemoryLimit;
     EXPECT_EQ(broken & kWroteOutside, 0) << "wrote beside the database";
     EXPECT_EQ(broken & kCouldNotWriteScratch, 0);
     EXPECT_EQ(broken & kOpenedInternetSocket, 0);
