@@ -141,7 +141,9 @@ bool denyNetworkAndReach(std::string& why) {
     seccomp_release(ctx);
     // A kernel without seccomp, or a service manager's own filter that forbids another: the
     // other limits still hold.
-    if (rc == -EINVAL || rc == -ENOSYS || rc == -EPERM || rc == -EACCES) return true;
+    // (libseccomp reports the kernel's refusal as ECANCELED.)
+    if (rc == -EINVAL || rc == -ENOSYS || rc == -EPERM || rc == -EACCES || rc == -ECANCELED)
+        return true;
     if (rc != 0) {
         why = std::string("cannot load the seccomp filter: ") + std::strerror(-rc);
         return false;
