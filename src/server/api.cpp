@@ -467,7 +467,10 @@ void Api::install(httplib::Server& server) {
             logEvent("fault " + req.method + " " + loggable(req.path) + ": " + loggable(e.what()));
         } catch (...) {
         }
-        refuse(res, 500, "internal server error");
+        // What throws here is the database (down, its disk full): the server's fault and
+        // passing, so the game keeps its tape and sends it again.
+        res.set_header("Retry-After", "30");
+        refuse(res, 503, "the server cannot answer just now; try again later");
     });
 }
 
