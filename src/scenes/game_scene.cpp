@@ -40,6 +40,7 @@
 #include "presentation/flash_special_flag.h"
 #include "presentation/fuel_bar.h"
 #include "presentation/game_layout.h"
+#include "presentation/offscreen_arrows.h"
 #include "presentation/radar_marker.h"
 #include "presentation/radar_maze.h"
 #include "presentation/screen_layout.h"
@@ -403,6 +404,22 @@ void buildMenu(engine::World& w, engine::GameObject* canvas, UI& input, Settings
     menu.setActive(false);
 }
 
+// Red marks at the maze view's edge for red cars just beyond it.
+void buildOffscreenArrows(engine::World& w, engine::GameObject* canvas, engine::Camera& camera,
+                          const ScreenLayout& layout) {
+    engine::GameObject& holder = ui::node(w, "OffscreenArrows", canvas, Place{});
+    auto& arrows = holder.addComponent<OffscreenArrows>();
+    arrows.camera = &camera;
+    arrows.layout = &layout;
+    for (std::size_t i = 0; i < arrows.arrows.size(); ++i) {
+        engine::Image& arrow = ui::image(w, "OffscreenArrow" + std::to_string(i + 1), canvas,
+                                         Place{}, "Sprites/MarkerRedCar", kMarkerRedCar);
+        arrow.raycastTarget = false;
+        arrow.gameObject().setActive(false);
+        arrows.arrows[i] = &arrow;
+    }
+}
+
 engine::GameObject& messagePanel(engine::World& w, engine::GameObject* canvas,
                                  const std::string& name, const std::string& title,
                                  engine::Color color) {
@@ -473,6 +490,7 @@ void buildGameScene(engine::World& w) {
     engine::GameObject& overlay = ui::node(w, "MazeOverlay", canvas, Place{});
     layout.mazeOverlay = &overlay;
     buildMoments(w, &overlay, input.MsgWin);
+    buildOffscreenArrows(w, canvas, camera, layout);
     buildMenu(w, canvas, input, settings, layout);
     inputObject.addComponent<KeyboardControls>();
     buildWatchBar(w, canvas);

@@ -146,11 +146,6 @@ void writeFlagPositions(Json& j, engine::World& world) {
     j.closeList();
 }
 
-void writeRect(Json& j, const engine::RectF& r) {
-    j.key("x").value(static_cast<double>(r.x)).key("y").value(static_cast<double>(r.y));
-    j.key("w").value(static_cast<double>(r.w)).key("h").value(static_cast<double>(r.h));
-}
-
 void writeGame(Json& j, engine::World& world) {
     using flagrunner::Move;
     using flagrunner::Settings;
@@ -286,43 +281,16 @@ EMSCRIPTEN_KEEPALIVE const char* flagrunner_probe_maze() {
     return keep(j);
 }
 
-// The screen as fingers meet it, in page pixels (CSS pixels, origin top-left):
-// {"orientation": "portrait" | "landscape", "screen": {"w", "h"},
-//  "mazeView": {"x", "y", "w", "h"} | null (outside the play scene),
-//  "targets": [{"name", "x", "y", "w", "h", "active"}, ...]}, every touch target on screen,
-// "active" when a press at its centre reaches it. null before the game runs.
+// The layout report, as `flagrunner --layout-report` writes it (layoutReportJson): the screen,
+// maze view, radar and its markers, the ad banner, every touch target and every text in sight,
+// in layout units and CSS px. null before the game runs.
 EMSCRIPTEN_KEEPALIVE const char* flagrunner_probe_layout() {
-    Json j;
+    static std::string kept;
     engine::World* world = runningWorld();
-    if (!world) {
-        j.null();
-        return keep(j);
-    }
-    const flagrunner::LayoutReport report = flagrunner::reportLayout(*world);
-    j.open();
-    j.key("orientation")
-        .value(std::string(report.orientation == flagrunner::Orientation::Portrait ? "portrait"
-                                                                                   : "landscape"));
-    j.key("screen").open();
-    j.key("w").value(static_cast<double>(report.screen.x));
-    j.key("h").value(static_cast<double>(report.screen.y));
-    j.close();
-    j.key("mazeView");
-    if (report.mazeView) {
-        j.open();
-        writeRect(j, *report.mazeView);
-        j.close();
-    } else {
-        j.null();
-    }
-    j.key("targets").openList();
-    for (const flagrunner::TouchTarget& t : report.targets) {
-        j.open().key("name").value(t.name);
-        writeRect(j, t.rect);
-        j.key("active").value(t.active).close();
-    }
-    j.closeList().close();
-    return keep(j);
+    kept =
+        world ? flagrunner::layoutReportJson(flagrunner::reportLayout(*world), world->activeScene())
+              : "null";
+    return kept.c_str();
 }
 
 // The page's safe-area insets (env(safe-area-inset-*)), in CSS pixels; the game keeps its

@@ -151,3 +151,37 @@ test('the page neither scrolls, zooms, selects text nor opens a menu on a long p
   assert.equal(seen.menuBlocked, true, 'no long-press menu');
   await context.close();
 });
+
+test('a floating stick: its base comes to where the thumb lands in its zone, and goes back',
+     async () => {
+  const { context, page, problems } = await openPhone(site.PORTRAIT_PHONE);
+  await site.tap(page, 'StartButton');
+  await site.waitFor(page, 'a round in play', (p) => p.game && p.game.playing);
+  const play = await settledLayout(page, 'play', (l) => l.zones.length > 0);
+  const zone = play.zones.find((z) => z.name === 'StickZone');
+  assert.ok(zone, `no stick zone: ${JSON.stringify(play.zones)}`);
+  const rest = await site.widget(page, 'Joystick');
+  // Well inside the zone's far corner from the drawn base, where the whole base still fits.
+  const land = { x: zone.x + zone.w - rest.w / 2 - 4, y: zone.y + rest.h / 2 + 4 };
+  const away = Math.hypot(land.x - site.centre(rest).x, land.y - site.centre(rest).y);
+  assert.ok(away > rest.w / 2, `the landing point is ${away.toFixed(0)} px from the base`);
+  const thumb = await page.touchscreen.touchStart(land.x, land.y);
+  let base;
+  for (const deadline = Date.now() + 5000; ;) {
+    base = await site.widget(page, 'Joystick');
+    if (Math.hypot(site.centre(base).x - land.x, site.centre(base).y - land.y) < 2) break;
+    if (Date.now() > deadline) assert.fail(`the base stayed at ${JSON.stringify(base)}`);
+    await site.pause(site.POLL_MS);
+  }
+  await thumb.move(land.x, land.y + rest.h * 0.45);
+  await site.waitFor(page, 'steering down from where the thumb landed', (p) => p.ui.down);
+  await thumb.end();
+  for (const deadline = Date.now() + 5000; ;) {
+    base = await site.widget(page, 'Joystick');
+    if (Math.abs(base.x - rest.x) < 0.5 && Math.abs(base.y - rest.y) < 0.5) break;
+    if (Date.now() > deadline) assert.fail(`the base did not go back: ${JSON.stringify(base)}`);
+    await site.pause(site.POLL_MS);
+  }
+  assert.deepEqual(problems, []);
+  await context.close();
+});

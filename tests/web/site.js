@@ -108,7 +108,22 @@ const call = (page, name, ...args) => page.evaluate((n, a) => {
 
 const probe = (page) => call(page, 'flagrunner_probe');
 const widget = (page, name) => call(page, 'flagrunner_probe_widget', name);
-const layout = (page) => call(page, 'flagrunner_probe_layout');
+// The layout report (as flagrunner --layout-report writes it), and in short: the screen, the
+// maze view and the targets in CSS px, each target "active" when a press at its centre reaches it.
+const layoutReport = (page) => call(page, 'flagrunner_probe_layout');
+const layout = async (page) => {
+  const r = await layoutReport(page);
+  if (!r) return r;
+  const flat = (t) => ({ name: t.name, ...t.css, active: t.reachable });
+  return {
+    orientation: r.orientation,
+    screen: { w: r.screen.css.w, h: r.screen.css.h },
+    mazeView: r.mazeView ? r.mazeView.css : null,
+    targets: r.targets.map(flat),
+    zones: r.zones.map(flat),
+    report: r,
+  };
+};
 
 async function waitFor(page, what, predicate, timeout = WAIT_TIMEOUT_MS) {
   const deadline = Date.now() + timeout;
