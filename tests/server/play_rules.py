@@ -113,33 +113,35 @@ def add_checks(suite, label, server, games):
         assert status == 201, (status, body)
         assert server.get(f"/api/scores/{body['id']}")[1]["frames"] > 216_000
 
-    def a_killed_verifier_is_the_servers_fault():
+    def a_killed_or_crashed_verifier_is_the_servers_fault():
         slow = fixture.menu_held(games[2], 100, 2 * LONG_GAME)
-        answer = {}
+        # Killed as the out-of-memory killer does, or crashed.
+        for sig in (signal.SIGKILL, signal.SIGSEGV):
+            answer = {}
 
-        def submit():
-            c = http.client.HTTPConnection("127.0.0.1", server.port, timeout=120)
-            c.request("POST", "/api/scores?initials=KIL", slow,
-                      {"Content-Type": "application/octet-stream"})
-            r = c.getresponse()
-            answer.update(status=r.status, retry=r.getheader("Retry-After"), body=r.read())
-            c.close()
+            def submit():
+                c = http.client.HTTPConnection("127.0.0.1", server.port, timeout=120)
+                c.request("POST", "/api/scores?initials=KIL", slow,
+                          {"Content-Type": "application/octet-stream"})
+                r = c.getresponse()
+                answer.update(status=r.status, retry=r.getheader("Retry-After"), body=r.read())
+                c.close()
 
-        sender = threading.Thread(target=submit)
-        sender.start()
-        deadline = time.monotonic() + 60
-        pid = None
-        while pid is None and time.monotonic() < deadline and sender.is_alive():
-            pid = verifier_of(server)
-        assert pid, "no verifier was seen"
-        os.kill(pid, signal.SIGKILL)  # as the out-of-memory killer does
-        sender.join()
-        assert answer["status"] == 503 and int(answer["retry"]) > 0, answer
+            sender = threading.Thread(target=submit)
+            sender.start()
+            deadline = time.monotonic() + 60
+            pid = None
+            while pid is None and time.monotonic() < deadline and sender.is_alive():
+                pid = verifier_of(server)
+            assert pid, "no verifier was seen"
+            os.kill(pid, sig)
+            sender.join()
+            assert answer["status"] == 503 and int(answer["retry"]) > 0, (sig, answer)
         # Sent again, it is verified and listed: nothing of it was held against it.
         status, body = server.submit(slow, "KIL")
         assert status == 201, (status, body)
 
     for fn in (only_the_games_own_rates, the_autopilots_play_is_refused,
                each_copy_of_a_listed_game_is_refused, a_long_honest_game_is_accepted,
-               a_killed_verifier_is_the_servers_fault):
+               a_killed_or_crashed_verifier_is_the_servers_fault):
         suite.check(f"{label}: {fn.__name__.replace('_', ' ')}", fn)
