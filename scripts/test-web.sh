@@ -4,8 +4,8 @@
 # prefix) and the desktop game and leaderboard server (build/release), and drives the browser
 # version in headless Chromium: every tests/web/*.test.js, one file at a time.
 #   scripts/test-web.sh            screenshots go to build/web/screenshots
-#   scripts/test-web.sh --docs     and are copied to docs/ (web-title, web-play, phone-portrait,
-#                                  phone-landscape)
+#   scripts/test-web.sh --docs     and the browser's own (web-title, web-play) are copied to
+#                                  docs/ (the phone pictures come from tools/take_screenshots.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,7 +40,6 @@ export FLAGRUNNER_WEB_SHOTS="$build_dir/screenshots"
 (cd tests/web && node --test --test-concurrency=1 ./*.test.js)
 
 if [ "$docs" -eq 1 ]; then
-  cp "$FLAGRUNNER_WEB_SHOTS/web-title.png" "$FLAGRUNNER_WEB_SHOTS/web-play.png" \
-     "$FLAGRUNNER_WEB_SHOTS/phone-portrait.png" "$FLAGRUNNER_WEB_SHOTS/phone-landscape.png" docs/
+  cp "$FLAGRUNNER_WEB_SHOTS/web-title.png" "$FLAGRUNNER_WEB_SHOTS/web-play.png" docs/
   echo "test-web: screenshots copied to docs/"
 fi

@@ -1,8 +1,8 @@
 // flagrunner_shots: takes the README's pictures of the game, headless, through the real app.
 //
-//   flagrunner_shots [--window WxH] [--dpi N] [--draw-rate HZ] [--at FRAME] <shot> <out.png>
-//                    [count step]
-//   flagrunner_shots [--window WxH] [--dpi N] --events <shot> -
+//   flagrunner_shots [--window WxH] [--dpi N] [--draw-rate HZ] [--at FRAME] [--round N] <shot>
+//                    <out.png> [count step]
+//   flagrunner_shots [--window WxH] [--dpi N] --events|--scan <shot> -
 //
 // Each shot plays the real scenes on a fixed clock (so the same seed lays out every round the
 // same way) and captures the screen once its moment has come. With a count, it takes that many
@@ -111,21 +111,28 @@ std::function<bool(engine::World&, int, int&)> stunBegins(int frames, int from) 
     };
 }
 
-// The clip's game: played by the autopilot from round 5; once a flag and a stun in view have
-// been seen, its car is run into the next red car that comes close. Never ready by itself: cut
-// it with --events and --at.
+// The clip's game: played by the autopilot from round 5; soon after a flag and a stun in view,
+// its car is run into a red car that comes close, so that one stretch of play holds all three.
+// Never ready by itself: cut it with --events and --at.
 std::function<bool(engine::World&, int, int&)> clipGame() {
-    return [](engine::World& w, int f, int& seen) {
-        static int flags = 0;
-        constexpr int kFlag = 1, kStun = 2;
-        if (seen < 0) seen = 0;
+    return [](engine::World& w, int f, int&) {
+        constexpr int kRecent = 420;  // frames: seven seconds
+        // Cells: a red car this close might have got the car. The autopilot keeps its distance
+        // but for the moments it lays smoke on a chasing car, so the crash comes then, the
+        // stunned car spinning beside the explosion.
+        constexpr float kReach = 2.0f;
+        static int flags = 0, lastFlag = -kRecent, stunBegan = -kRecent;
+        static bool stunned = false;
         const flagrunner::Move* car = flagrunner::Move::control.get();
         const int now = car ? car->flagsTaken() : 0;
-        if (now > flags) seen |= kFlag;
+        if (now > flags) lastFlag = f;
         flags = now;
-        if (shots::stunnedInView(w)) seen |= kStun;
-        if (seen == (kFlag | kStun) && f > 600 && settings() && settings()->isGameStart)
-            if (engine::GameObject* red = redCarNear(w, 1.5f)) settings()->die(red);
+        const bool stun = shots::stunnedInView(w);
+        if (stun && !stunned) stunBegan = f;
+        stunned = stun;
+        const bool ripe = f - lastFlag < kRecent && f - stunBegan < kRecent && f > 600;
+        if (ripe && settings() && settings()->isGameStart)
+            if (engine::GameObject* red = redCarNear(w, kReach)) settings()->die(red);
         return false;
     };
 }
@@ -144,9 +151,9 @@ const Shot kShots[] = {
      }},
     {"gameover", "ShotGame", 5, 1, true, 0,
      [](engine::World& w, int f, int& at) {
-         // The last car runs into a red car that comes close after a minute of play.
-         if (at < 0 && f >= 3600 && settings() && settings()->isGameStart)
-             if (engine::GameObject* red = redCarNear(w, 1.5f)) settings()->die(red);
+         // The last car runs into a red car that comes close after half a minute of play.
+         if (at < 0 && f >= 1800 && settings() && settings()->isGameStart)
+             if (engine::GameObject* red = redCarNear(w, 2.0f)) settings()->die(red);
          if (at < 0 && shown(w, "MsgGameOver")) at = f;
          return at >= 0 && f == at + 30;
      }},
@@ -212,7 +219,11 @@ class Photographer : public engine::Component {
 
     void update() override {
         ++frame_;
-        if (count < 0 || done()) return;
+        if (count < 0) {  // listing events: the shot still plays its game
+            shot->ready(world(), frame_, mark_);
+            return;
+        }
+        if (done()) return;
         if (taken == 0) {
             const bool moment = shot->ready(world(), frame_, mark_);  // it may act on the game
             if (at >= 0 ? frame_ != at : !moment) return;
@@ -257,13 +268,17 @@ int main(int argc, char** argv) {
     // The screen's options go to the engine's own parser; the rest are the shot's.
     std::vector<const char*> engineArgs{argv[0]}, rest{argv[0]};
     int at = -1;
-    bool events = false;
+    bool events = false, scan = false;
+    int round = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--at" && i + 1 < argc) {
             at = std::atoi(argv[++i]);
-        } else if (a == "--events") {
+        } else if (a == "--round" && i + 1 < argc) {
+            round = std::atoi(argv[++i]);
+        } else if (a == "--events" || a == "--scan") {
             events = true;
+            scan = a == "--scan";
         } else if ((a == "--window" || a == "--dpi" || a == "--draw-rate") && i + 1 < argc) {
             engineArgs.push_back(argv[i]);
             engineArgs.push_back(argv[++i]);
@@ -283,10 +298,12 @@ int main(int argc, char** argv) {
     if (argc != 3 && argc != 5) {
         std::fputs(
             "usage: flagrunner_shots [--window WxH] [--dpi N] [--draw-rate HZ] [--at FRAME] "
-            "<shot> <out.png> [count step]\n"
-            "       flagrunner_shots [--window WxH] [--dpi N] --events <shot> -\n"
-            "--at takes the first picture at that logic frame; --events prints the stuns, flags "
-            "and crashes\nby frame, until a while after the first crash.\nshots:",
+            "[--round N] <shot> <out.png> [count step]\n"
+            "       flagrunner_shots [--window WxH] [--dpi N] --events|--scan <shot> -\n"
+            "--round starts the game in round N; --at takes the first picture at that logic frame; "
+            "--events prints the stuns, flags "
+            "and crashes\nby frame, until a while after the first crash; --scan the frames with "
+            "more of the action in\nview than any before.\nshots:",
             stderr);
         for (const Shot& s : kShots) std::fprintf(stderr, " %s", s.name);
         std::fputs("\n", stderr);
@@ -331,13 +348,13 @@ int main(int argc, char** argv) {
     // The play scene as it loads, started in the shot's round with the shot's spare cars.
     world.registerScene(
         "ShotGame",
-        engine::SceneDef{{}, [shot](engine::World& w) {
+        engine::SceneDef{{}, [shot, round](engine::World& w) {
                              flagrunner::buildGameScene(w);
                              engine::GameObject* controller = w.find("GameController");
                              if (auto* s = controller
                                                ? controller->getComponent<flagrunner::Settings>()
                                                : nullptr) {
-                                 s->Round = shot->round;
+                                 s->Round = round > 0 ? round : shot->round;
                                  s->Lives = shot->lives;
                              }
                          }});
@@ -353,7 +370,7 @@ int main(int argc, char** argv) {
     photographer.at = at;
     if (events) {
         photographer.count = -1;  // takes nothing
-        watcher.addComponent<shots::EventLog>();
+        watcher.addComponent<shots::EventLog>().scan = scan;
     }
 
     if (app.run() != 0) {

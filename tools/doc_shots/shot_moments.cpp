@@ -63,6 +63,8 @@ engine::GameObject* redCarNear(engine::World& w, float cells) {
     engine::GameObject* nearest = nullptr;
     float best = cells;
     for (engine::GameObject* red : w.findAllWithTag("RedCar")) {
+        // A stunned car cannot crash into anything.
+        if (const auto* r = red->getComponent<flagrunner::RedCar>(); r && r->isFaint) continue;
         const engine::Vec3 p = red->position();
         const float d = std::hypot(p.x - at.x, p.y - at.y);
         if (d <= best) {
@@ -73,14 +75,30 @@ engine::GameObject* redCarNear(engine::World& w, float cells) {
     return nearest;
 }
 
+int actionInView(engine::World& w, int score) {
+    if (!settings() || !settings()->isGameStart || !flagrunner::Move::control) return 0;
+    return (settings()->Scores >= score) + (redCarsInView(w) >= 2) + smokeInView(w) +
+           stunnedInView(w) + popUpInView(w);
+}
+
 bool midAction(engine::World& w, int score) {
-    return settings() && settings()->Scores >= score && redCarsInView(w) >= 2 && smokeInView(w) &&
-           stunnedInView(w) && popUpInView(w);
+    return actionInView(w, score) == kFullAction;
 }
 
 void EventLog::update() {
     ++frame_;
     engine::World& w = world();
+    if (scan) {
+        const int now = actionInView(w, score);
+        if (now > best_) {
+            best_ = now;
+            std::printf("action %d %d\n", frame_, now);
+            std::fflush(stdout);
+        }
+        if (best_ == kFullAction)
+            if (auto* input = w.service<engine::Input>()) input->requestQuit();
+        return;
+    }
     int stunned = 0;
     for (engine::GameObject* car : w.findAllWithTag("RedCar"))
         if (const auto* red = car->getComponent<flagrunner::RedCar>(); red && red->isFaint)
