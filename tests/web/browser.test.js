@@ -123,11 +123,17 @@ test('the title screen is drawn soon after the page loads, with the default high
 test('the canvas fills the window in either orientation, the game laid out for it', async () => {
   for (const view of [PORTRAIT, LANDSCAPE]) {
     await page.setViewport(view);
+    // START, or START and DAILY RUN side by side, centred.
+    const middleOf = async (r) => {
+      const daily = await widget('DailyButton');
+      if (!daily || Math.abs(daily.y - r.y) > 1) return centre(r).x;
+      return (Math.min(r.x, daily.x) + Math.max(r.x + r.w, daily.x + daily.w)) / 2;
+    };
     const button = await (async () => {
       for (let i = 0; i < 200; ++i) {  // the game picks up the new size on its next frame
         const r = await widget('StartButton');
-        const c = centre(r);
-        if (Math.abs(c.x - view.width / 2) < 1 && r.x >= 0 && r.x + r.w <= view.width) return r;
+        if (Math.abs((await middleOf(r)) - view.width / 2) < 1 && r.x >= 0 &&
+            r.x + r.w <= view.width) return r;
         await pause(POLL_MS);
       }
       return widget('StartButton');
@@ -142,7 +148,7 @@ test('the canvas fills the window in either orientation, the game laid out for i
     // No bars: the game takes the window's shape, START a thumb's height and on screen.
     assert.ok(button.h >= 48 && button.x >= 0 && button.x + button.w <= view.width,
               `start button thumb-sized and on screen: ${JSON.stringify(button)}`);
-    assert.ok(Math.abs(centre(button).x - view.width / 2) < 1, 'start button centred');
+    assert.ok(Math.abs((await middleOf(button)) - view.width / 2) < 1, 'start button centred');
   }
 });
 

@@ -268,6 +268,17 @@ test('an offline device keeps its score queued and sends it once online, as the 
   const listed = async () => (await (await api('/api/scores?period=all&limit=100')).json())
     .filter((s) => s.initials === 'OFF');
   assert.deepEqual(await listed(), [], 'nothing arrives while offline');
+  // The title says the game is kept (on one line or two, as the screen's width allows).
+  const notice = async () => {
+    const r = await site.layout(page);
+    const t = r && r.report.texts.find((x) => x.text.replace('\n', ' ').startsWith('SAVED'));
+    return t ? t.text.replace('\n', ' ') : null;
+  };
+  for (const deadline = Date.now() + 10000; (await notice()) === null;) {
+    if (Date.now() > deadline) assert.fail('the title does not say the score is kept');
+    await site.pause(site.POLL_MS);
+  }
+  assert.equal(await notice(), 'SAVED - WILL SEND WHEN ONLINE');
 
   await page.setOfflineMode(false);
   const [answer, sent, rank, scored] = await waitForLine(
@@ -309,6 +320,15 @@ test('a listed game is watched from the leaderboard page to its end, then offers
   await Promise.all([page.waitForNavigation(), page.click(`#rows tr:nth-child(${row}) a.watch`)]);
   await site.waitForReady(page);
   await site.waitFor(page, 'the game played back', (p) => p.scene === 'Game' && p.game && p.game.playing);
+  // Watched, not played: the speed bar in place of the stick, smoke button and gear; at 8x the
+  // game still ends as the server played it.
+  const watching = await site.layout(page);
+  const names = watching.targets.filter((t) => t.active).map((t) => t.name);
+  for (const gone of ['Joystick', 'SmokeButton', 'MenuButton'])
+    assert.ok(!names.includes(gone), `${gone} is shown while watching: ${names}`);
+  for (const speed of ['WatchSpeed1', 'WatchSpeed2', 'WatchSpeed4', 'WatchSpeed8', 'WatchPause'])
+    assert.ok(names.includes(speed), `no ${speed}: ${names}`);
+  await site.tap(page, 'WatchSpeed8');
   for (let i = 1; i <= 3; i++) {
     await site.frames(page, 20);
     await site.screenshot(page, `leaderboard-watch-${i}.png`);
