@@ -21,8 +21,7 @@ namespace {
 
 std::string scratchFile(const char* name) {
     const auto path = std::filesystem::temp_directory_path() /
-                      (std::string("flagrunner-top-") + name + "-" +
-                       std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+                      (std::string("flagrunner-top-") + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove(path);
     std::filesystem::remove(path.string() + ".bak");
     return path.string();

@@ -3,6 +3,7 @@
 #include "engine/app/app_paths.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -14,9 +15,7 @@ namespace fs = std::filesystem;
 class AssetsSearchTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("flagrunner_paths_" +
-                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        root_ = fs::temp_directory_path() / ("flagrunner_paths_" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "prefix/bin");
         fs::create_directories(root_ / "prefix/share/flagrunner");

@@ -3,6 +3,7 @@
 #include "engine/app/window_settings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,8 +21,7 @@ class WindowSettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("flagrunner_window_" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               ("flagrunner_window_" + std::to_string(::getpid()) +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);

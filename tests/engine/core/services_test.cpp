@@ -72,8 +72,7 @@ class PrefsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("flagrunner-prefs-" +
-               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+              ("flagrunner-prefs-" + std::to_string(::getpid()) +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
