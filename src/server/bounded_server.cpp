@@ -227,6 +227,8 @@ bool BoundedServer<Base>::bind(const std::string& host, int port) {
             close(fd);
     }
     freeaddrinfo(found);
+    // httplib stops streaming a response once this is gone (its "shutting down").
+    this->svr_sock_ = listener_;
     stopEvent_ = eventfd(0, EFD_CLOEXEC);
     return listener_ >= 0 && stopEvent_ >= 0;
 }
@@ -234,6 +236,7 @@ bool BoundedServer<Base>::bind(const std::string& host, int port) {
 template <class Base>
 void BoundedServer<Base>::stop() {
     stopping_ = true;
+    this->svr_sock_ = INVALID_SOCKET;
     const std::uint64_t one = 1;
     if (stopEvent_ >= 0 && ::write(stopEvent_, &one, sizeof one) < 0) {
         // Nothing else to do: the flag alone stops the loops at their next look.

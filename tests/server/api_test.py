@@ -340,7 +340,29 @@ class Suite:
             status, body = secure.submit(games[0], "TLS")
             assert status in (201, 409), (status, body)
 
-        for fn in (logs_metrics_and_version_tell_what_happened,
+        def the_site_serves_its_own_files_only():
+            site = self.ws.folder("site")
+            for name, data in [("index.html", b"<p>game</p>"), ("game.0123456789ab.js", b"js" * 5000),
+                               (".env", b"secret")]:
+                open(os.path.join(site, name), "wb").write(data)
+            open(os.path.join(site, "index.html.gz"), "wb").write(gzip.compress(b"<p>game</p>"))
+            open(os.path.join(self.ws.root, "outside.txt"), "wb").write(b"outside")
+            os.symlink(os.path.join(self.ws.root, "outside.txt"), os.path.join(site, "out.txt"))
+            served = fixture.Server(self.ws, self.server_binary, "site", extra=["--site", site])
+            status, body, kind = served.request("GET", "/")
+            assert (status, body, kind) == (200, b"<p>game</p>", "text/html; charset=utf-8")
+            status, body, _ = served.request("GET", "/game.0123456789ab.js")
+            assert status == 200 and body == b"js" * 5000, (status, len(body))
+            c = raw_connection(served.port)
+            c.sendall(b"GET / HTTP/1.1\r\nHost: x\r\nAccept-Encoding: gzip\r\n"
+                      b"Connection: close\r\n\r\n")
+            head, _, packed = answer(c).partition(b"\r\n\r\n")
+            assert b"Content-Encoding: gzip" in head and gzip.decompress(packed) == b"<p>game</p>"
+            for path in ("/.env", "/out.txt", "/../outside.txt", "/missing.js"):
+                assert served.request("GET", path)[0] == 404, path
+            assert served.request("POST", "/index.html", b"x")[0] == 405
+
+        for fn in (logs_metrics_and_version_tell_what_happened, the_site_serves_its_own_files_only,
                    a_backup_of_a_running_server_holds_its_scores, a_trusted_proxy_names_each_client,
                    https_with_the_operators_certificate):
             self.check(f"operations: {fn.__name__.replace('_', ' ')}", fn)
