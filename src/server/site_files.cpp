@@ -15,7 +15,8 @@ namespace flagrunner::server {
 
 namespace {
 
-constexpr std::size_t kChunkBytes = 64 * 1024;
+// The site's files are a few megabytes; one far larger is not the game's and is not served.
+constexpr off_t kMaxFileBytes = 32 << 20;
 
 struct Type {
     const char* extension;
@@ -126,16 +127,23 @@ bool SiteFiles::serve(const httplib::Request& req, httplib::Response& res) const
                                         ? "public, max-age=31536000, immutable"
                                         : "no-cache");
     res.set_header("Vary", "Accept-Encoding");
-    const auto shared = std::make_shared<int>(fd);
-    res.set_content_provider(
-        static_cast<std::size_t>(st.st_size), mimeOf(*file),
-        [shared](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-            char chunk[kChunkBytes];
-            const ssize_t n =
-                pread(*shared, chunk, std::min(length, sizeof chunk), static_cast<off_t>(offset));
-            return n > 0 && sink.write(chunk, static_cast<std::size_t>(n));
-        },
-        [shared](bool) { close(*shared); });
+    if (st.st_size > kMaxFileBytes) {
+        close(fd);
+        return false;
+    }
+    // Read whole and handed over as the body: httplib's content providers never run under a
+    // server that accepts its own connections (it takes them for a server shutting down).
+    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n =
+            pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    close(fd);
+    if (got != bytes.size()) return false;
+    res.set_content(std::move(bytes), mimeOf(*file));
     return true;
 }
 

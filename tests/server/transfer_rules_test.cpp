@@ -1,6 +1,7 @@
 // What the server lets a client hold and see, apart from any socket: its share of connections and
 // memory, who a request behind a trusted proxy came from, and which files the site serves.
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -160,6 +161,24 @@ TEST_F(SiteFilesTest, ServesOnlyRegularFilesInsideItsFolder) {
         }
     }
     EXPECT_THROW(SiteFiles((root_ / "outside.txt").string()), std::runtime_error);
+}
+
+TEST_F(SiteFilesTest, AServedFileIsTheWholeBodyOrItsCompressedCopy) {
+    const std::string content(200'000, 'g');  // larger than any one write of the socket
+    std::ofstream(root_ / "site/big.js", std::ios::binary) << content;
+    std::ofstream(root_ / "site/big.js.br", std::ios::binary) << "packed";
+    const SiteFiles site((root_ / "site").string());
+    for (const char* accepts : {"", "gzip, deflate, br"}) {
+        SCOPED_TRACE(accepts);
+        httplib::Request req;
+        req.path = "/big.js";
+        if (*accepts) req.set_header("Accept-Encoding", accepts);
+        httplib::Response res;
+        ASSERT_TRUE(site.serve(req, res));
+        const bool packed = *accepts != '\0';
+        EXPECT_EQ(res.body, packed ? "packed" : content);
+        EXPECT_EQ(res.get_header_value("Content-Encoding"), packed ? "br" : "");
+    }
 }
 
 }  // namespace

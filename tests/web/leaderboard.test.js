@@ -30,6 +30,8 @@ const GAME_TIMEOUT_MS = 180000;
 const FAST_FORWARD = 5;
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'flagrunner-leaderboard-'));
+// Run as root, the server verifies as `nobody`, which must reach the data folder inside.
+fs.chmodSync(work, 0o755);
 const shared = {};
 
 function freePort() {
@@ -289,6 +291,60 @@ test('an offline device keeps its score queued and sends it once online, as the 
   assert.ok(row, 'the score is listed');
   assert.equal(String(row.score), scored);
   assert.ok(Number(rank) >= 1);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a daily run goes to the day\'s board, shows its rank on the title and shares its result',
+     async () => {
+  const { context, page, lines, problems } = await newPage({ fastForward: true });
+  // The share sheet, stubbed: what the game hands it is kept for the test.
+  await page.evaluateOnNewDocument(() => {
+    window.flagrunnerShared = [];
+    navigator.share = (data) => {
+      window.flagrunnerShared.push(data);
+      return Promise.resolve();
+    };
+  });
+  await page.goto(`${shared.origin}/?online-scores=on`);
+  await page.evaluate(() => window.flagrunnerSpeed(1));
+  await site.waitForReady(page);
+  await waitForLine(lines, /^online scores: world top loaded/);
+  await site.tap(page, 'DailyButton');
+  await scoreSomething(page);
+  await page.evaluate((k) => window.flagrunnerSpeed(k), FAST_FORWARD);
+  await initialsAsked(page);
+  for (const letter of 'DAY') {
+    await page.keyboard.down(letter);
+    await site.frames(page, 3);
+    await page.keyboard.up(letter);
+    await site.frames(page, 3);
+  }
+  const [, score, rank] = await waitForLine(lines, /^online scores: sent DAY (\d+), rank (\d+)/);
+  const today = new Date().toISOString().slice(0, 10);
+  const board = await (await api(`/api/daily/${today}`)).json();
+  assert.ok(board.some((r) => r.initials === 'DAY' && String(r.score) === score), JSON.stringify(board));
+  const world = await (await api('/api/scores?limit=100')).json();
+  assert.ok(!world.some((r) => r.initials === 'DAY'), 'the daily run is not on the world board');
+
+  await waitForText(page, 'DailyResultStatus', (t) => t === `RANK #${rank} TODAY`);
+  await site.screenshot(page, 'daily-result.png');
+  await site.tap(page, 'DailyShare');
+  await page.waitForFunction(() => window.flagrunnerShared.length > 0);
+  const [{ text }] = await page.evaluate(() => window.flagrunnerShared);
+  const [, facts] = await waitForLine(lines, /^daily run: result shared: (.+)$/);
+  assert.equal(text.split('\n')[0], `FLAG RUNNER DAILY RUN ${today}`);
+  assert.equal(text.split('\n')[1], facts);
+  assert.ok(facts.startsWith(`SCORE ${score}  ROUND `) && facts.endsWith(`RANK #${rank}`), facts);
+  const [, card] = await waitForLine(lines, /^daily run: card written to (.+)$/);
+  const head = await page.evaluate((p) => Array.from(Module.FS.readFile(p).slice(0, 24)), card);
+  assert.deepEqual(head.slice(1, 4), [0x50, 0x4e, 0x47], 'a PNG');
+  assert.equal((head[18] << 8) | head[19], 1080);
+  assert.equal((head[22] << 8) | head[23], 1080);
+
+  await site.tap(page, 'DailyResultOk');
+  await waitForText(page, 'TopScoresTitle', (t) => t === 'DAILY TOP 10');
+  await waitForText(page, 'TopScoresRow1', (t) => t.includes('DAY'));
   assert.deepEqual(problems, []);
   await context.close();
 });
