@@ -39,6 +39,7 @@ const char* leaderboardPage() {
   <button data-period="all" aria-pressed="true">ALL TIME</button>
   <button data-period="week" aria-pressed="false">THIS WEEK</button>
   <button data-period="day" aria-pressed="false">TODAY</button>
+  <button data-period="daily" aria-pressed="false">DAILY RUN</button>
 </nav>
 <table>
   <thead>
@@ -65,7 +66,10 @@ async function show(period) {
     b.setAttribute("aria-pressed", String(b.dataset.period === period));
   status.textContent = "Loading...";
   try {
-    const answer = await fetch("api/scores?limit=100&period=" + period);
+    // The daily run's board is today's (UTC): everyone drove the same mazes.
+    const today = new Date().toISOString().slice(0, 10);
+    const answer = await fetch(period === "daily" ? "api/daily/" + today + "?limit=100"
+                                                  : "api/scores?limit=100&period=" + period);
     if (!answer.ok) throw new Error((await answer.json()).error || answer.statusText);
     const scores = await answer.json();
     rows.replaceChildren();

@@ -345,6 +345,16 @@ test('a daily run goes to the day\'s board, shows its rank on the title and shar
   await site.tap(page, 'DailyResultOk');
   await waitForText(page, 'TopScoresTitle', (t) => t === 'DAILY TOP 10');
   await waitForText(page, 'TopScoresRow1', (t) => t.includes('DAY'));
+
+  // The day's best are watched from the leaderboard page as the world's are.
+  const listed = board.find((r) => r.initials === 'DAY');
+  await page.goto(`${shared.origin}/leaderboard`);
+  await page.click('button[data-period="daily"]');
+  const href = await page.waitForFunction(() => {
+    const row = [...document.querySelectorAll('#rows tr')].find((tr) => tr.textContent.includes('DAY'));
+    return row && row.querySelector('a.watch').getAttribute('href');
+  }, { timeout: LINE_TIMEOUT_MS });
+  assert.equal(await href.jsonValue(), `./?watch=${listed.id}`);
   assert.deepEqual(problems, []);
   await context.close();
 });
