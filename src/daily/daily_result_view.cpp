@@ -1,5 +1,7 @@
 #include "daily/daily_result_view.h"
 
+#include <algorithm>
+
 #include "daily/daily_card.h"
 #include "daily/daily_record.h"
 #include "daily/daily_run.h"
@@ -53,6 +55,12 @@ void DailyResultView::showRecord() {
     if (rec.bestRank) line += "  BEST #" + std::to_string(*rec.bestRank);
     record->text = line;
     recordRank_ = run->rank();
+    if (!history || rec.recent.empty()) return;
+    int best = 0;
+    for (const DailyScore& d : rec.recent) best = std::max(best, d.score);
+    const std::size_t runs = rec.recent.size();
+    history->text = "30 DAYS: " + std::to_string(runs) + (runs == 1 ? " RUN" : " RUNS") +
+                    ", BEST " + std::to_string(best);
 }
 
 void DailyResultView::fit() {

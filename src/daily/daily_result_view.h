@@ -30,6 +30,7 @@ class DailyResultView : public engine::Component {
     engine::Text* facts = nullptr;
     engine::Text* status = nullptr;
     engine::Text* record = nullptr;
+    engine::Text* history = nullptr;  // the last 30 days' runs on this device
     engine::Text* shareLabel = nullptr;
 
     void update() override;

@@ -53,6 +53,7 @@ void buildDailyResult(engine::World& w, engine::GameObject* canvas) {
     view.facts = line("DailyResultFacts", -124, 44, ui::kWhite);
     view.status = line("DailyResultStatus", -204, 40, ui::kYellow);
     view.record = line("DailyResultRecord", -284, 40, ui::kWhite);
+    view.history = line("DailyResultHistory", -354, 40, ui::kCyan);
     engine::Button* share = nullptr;
     engine::Button* ok = nullptr;
     view.shareLabel = &button(w, &panel, "DailyShare", -170, "SHARE", share);

@@ -141,6 +141,7 @@ TEST(DailyResult, TheDaysBoardGetsTheTapeAndTheTitleShowsTheRankThenShares) {
     EXPECT_EQ(text("DailyResultFacts"), "SCORE 1234  ROUND 1");
     EXPECT_EQ(text("DailyResultStatus"), "RANK #2 TODAY");
     EXPECT_EQ(text("DailyResultRecord"), "STREAK 1 DAY  BEST #2");
+    EXPECT_EQ(text("DailyResultHistory"), "30 DAYS: 1 RUN, BEST 1234");
 
     t.view()->share();
     const std::string card = t.view()->cardPath();

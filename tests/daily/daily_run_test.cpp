@@ -10,6 +10,7 @@
 
 #include "daily/daily_day.h"
 #include "daily/daily_record.h"
+#include "engine/ui/text.h"
 #include "scenes/game_harness.h"
 
 namespace flagrunner {
@@ -99,6 +100,28 @@ TEST(DailyRun, TheFirstRunOfADayCountsAndLaterOnesArePractice) {
     g.world().loadScene("Game");
     EXPECT_FALSE(run.attempt()) << "START plays an ordinary game";
     EXPECT_FALSE(g.world().clock().overridden());
+}
+
+TEST(DailyRun, TheRunSaysAtItsStartWhetherItCountsOrIsPractice) {
+    GameHarness g(1, kClockA, [](engine::World& w) {
+        DailyRun& run = DailyRun::attach(w);
+        run.utcSeconds = [] { return kMorning; };
+        run.arm();
+    });
+    const auto label = [&]() -> std::string {
+        engine::GameObject* o = g.find("DemoLabel");
+        return o ? o->getComponent<engine::Text>()->text : "(hidden)";
+    };
+    g.frames(2);
+    EXPECT_EQ(label(), "DAILY RUN");
+    g.seconds(5);
+    EXPECT_EQ(label(), "(hidden)") << "out of the way once the run is under way";
+
+    g.world().loadScene("Start");
+    DailyRun::of(g.world())->arm();
+    g.world().loadScene("Game");
+    g.frames(2);
+    EXPECT_EQ(label(), "DAILY RUN - PRACTICE");
 }
 
 TEST(DailyRun, AGameOverStoresTheDaysScoreAndTheRoundsItPlayed) {
