@@ -39,31 +39,32 @@ using ui::Place;
 constexpr float kBackgroundScale = 4;  // 480 x 270 art on the 1920 x 1080 canvas
 constexpr float kBarWidth = 845;
 
-// DAILY RUN beside START: the same game, laid out as everyone's is today.
-void buildDailyButton(engine::World& w, engine::GameObject* canvas, StartControl& start,
-                      TitleLayout& layout) {
-    engine::Image& image = ui::image(
-        w, "DailyButton", canvas, Place{{0.5f, 0}, {0.5f, 0}, {0, 200}, {560, 130}}, "UI/Button");
+// One of the title's big buttons (START, DAILY RUN): its label fills it; TitleLayout sizes both.
+engine::Button& titleButton(engine::World& w, engine::GameObject* canvas, const char* name,
+                            const char* labelName, const char* text, engine::Color color,
+                            engine::Text*& label) {
+    engine::Image& image =
+        ui::image(w, name, canvas, Place{{0.5f, 0}, {0.5f, 0}, {0, 200}, {560, 130}}, "UI/Button");
     image.type = engine::ImageType::Sliced;
     image.border = {16, 16, 16, 16};
     image.borderScale = 1;
-    layout.dailyButton = &image.gameObject();
     auto& button = image.gameObject().addComponent<engine::Button>();
     button.pressedSprite = ui::sprite(w, "UI/Button_pressed");
-    layout.dailyLabel =
-        &ui::text(w, "DailyLabel", &image.gameObject(),
-                  Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {520, 64}}, "DAILY RUN", 64, ui::kYellow);
-    auto* label = layout.dailyLabel->gameObject().getComponent<engine::RectTransform>();
-    label->setAnchors({0, 0}, {1, 1});
-    label->sizeDelta = {0, 0};
-    button.onClick.add([&start, &w] {
-        if (start.isLoading()) return;
-        if (DailyRun* daily = DailyRun::of(w)) daily->arm();
-        if (auto* screen = w.service<engine::Screen>();
-            screen && platform::isBrowserPlatform(screen->platform))
-            screen->requestFullscreen(true);
-        start.StartGame();
-    });
+    label = &ui::text(w, labelName, &image.gameObject(),
+                      Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {520, 64}}, text, 64, color);
+    auto* rect = label->gameObject().getComponent<engine::RectTransform>();
+    rect->setAnchors({0, 0}, {1, 1});
+    rect->sizeDelta = {0, 0};
+    return button;
+}
+
+// Starts a game from the title; in the browser a game is best played filling the screen (the
+// page may refuse).
+void startFrom(engine::World& w, StartControl& start) {
+    if (auto* screen = w.service<engine::Screen>();
+        screen && platform::isBrowserPlatform(screen->platform))
+        screen->requestFullscreen(true);
+    start.StartGame();
 }
 
 }  // namespace
@@ -116,39 +117,28 @@ void buildStartScene(engine::World& w) {
     start.Rock = &rock.gameObject();
     layout.rock = &rock.gameObject();
 
-    engine::Image& buttonImage = ui::image(
-        w, "StartButton", canvas, Place{{0.5f, 0}, {0.5f, 0}, {0, 200}, {560, 130}}, "UI/Button");
-    buttonImage.type = engine::ImageType::Sliced;
-    buttonImage.border = {16, 16, 16, 16};
-    buttonImage.borderScale = 1;
-    layout.startButton = &buttonImage.gameObject();
-    auto& button = buttonImage.gameObject().addComponent<engine::Button>();
-    button.pressedSprite = ui::sprite(w, "UI/Button_pressed");
-    layout.startLabel =
-        &ui::text(w, "StartLabel", &buttonImage.gameObject(),
-                  Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {520, 64}}, "START", 64, ui::kWhite);
+    engine::Button& button =
+        titleButton(w, canvas, "StartButton", "StartLabel", "START", ui::kWhite, layout.startLabel);
+    layout.startButton = &button.gameObject();
     auto& motion = controller.addComponent<TitleMotion>();
     motion.logo = layout.logo;
     motion.startLabel = layout.startLabel;
-    auto* label = layout.startLabel->gameObject().getComponent<engine::RectTransform>();
-    label->setAnchors({0, 0}, {1, 1});
-    label->sizeDelta = {0, 0};
-    button.onClick.add([&start, &w] {
-        // In the browser a game is best played filling the screen; the page may refuse.
-        if (auto* screen = w.service<engine::Screen>();
-            screen && platform::isBrowserPlatform(screen->platform))
-            screen->requestFullscreen(true);
-        start.StartGame();
+    button.onClick.add([&start, &w] { startFrom(w, start); });
+    // DAILY RUN beside START: the same game, laid out as everyone's is today.
+    engine::Button& daily = titleButton(w, canvas, "DailyButton", "DailyLabel", "DAILY RUN",
+                                        ui::kYellow, layout.dailyLabel);
+    layout.dailyButton = &daily.gameObject();
+    daily.onClick.add([&start, &w] {
+        if (start.isLoading()) return;
+        if (DailyRun* run = DailyRun::of(w)) run->arm();
+        startFrom(w, start);
     });
-    buildDailyButton(w, canvas, start, layout);
     engine::GameObject& click = w.createObject("ServiceSwitch");
     auto& clickSound = click.addComponent<engine::AudioSource>();
     if (auto* audio = w.service<engine::AudioSystem>())
         clickSound.clip = audio->clip("Sounds/serviceSwitch");
     button.onClick.add([&clickSound] { clickSound.play(); });
-    if (layout.dailyButton)
-        if (auto* daily = layout.dailyButton->getComponent<engine::Button>())
-            daily->onClick.add([&clickSound] { clickSound.play(); });
+    daily.onClick.add([&clickSound] { clickSound.play(); });
 
     // A word on what happened to the last game's score, or on a window that keeps none.
     engine::Text& notice = ui::text(w, "TitleNotice", canvas, Place{}, "", 20, ui::kCyan);
