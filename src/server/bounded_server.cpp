@@ -30,8 +30,9 @@ constexpr auto kLinger = std::chrono::seconds(2);
 constexpr std::size_t kLingerBytes = 16u << 20;
 constexpr char kTurnedAway[] =
     "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nRetry-After: 5\r\n"
-    "Content-Type: application/json\r\nContent-Length: 67\r\n\r\n"
-    "{\"error\":\"too many connections from this address; try again later\"}";
+    "Content-Type: application/json\r\nContent-Length: 92\r\n\r\n"
+    "{\"error\":\"the server has too many connections from this address or in all; try again "
+    "later\"}";
 
 int millisecondsUntil(Clock::time_point deadline) {
     const auto left =

@@ -100,6 +100,24 @@ INSERT INTO rank_counts
     FROM scores, generate_series(0, 8) AS l
     WHERE day IS NOT NULL GROUP BY day, l, score >> (4 * (8 - l));
 )sql"},
+    // A score deleted (by hand, or a listing found a copy after all) leaves its boards' counts
+    // and the ties after it right.
+    {5, "scores", R"sql(
+CREATE OR REPLACE FUNCTION scores_uncount() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    UPDATE rank_counts SET n = n - 1
+    WHERE board IN (CASE WHEN OLD.day IS NULL THEN 0 ELSE 3000000 + OLD.day END,
+                    1000000 + OLD.on_day, 2000000 + OLD.on_week)
+      AND (level, prefix) IN (SELECT l, OLD.score::bigint >> (4 * (8 - l))
+                              FROM generate_series(0, 8) AS l);
+    UPDATE scores SET tie = tie - 1
+    WHERE day IS NOT DISTINCT FROM OLD.day AND score = OLD.score AND id > OLD.id;
+    RETURN OLD;
+END $$;
+DROP TRIGGER IF EXISTS scores_uncounted ON scores;
+CREATE TRIGGER scores_uncounted AFTER DELETE ON scores
+    FOR EACH ROW EXECUTE FUNCTION scores_uncount();
+)sql"},
 };
 
 }  // namespace

@@ -281,7 +281,16 @@ class PostgresStore final : public Store {
             const pqxx::result added = w.exec_prepared("insert_score", job.id, verdict.result.score,
                                                        verdict.result.round, verdict.result.frames);
             if (!added.empty()) {
+                // Counted at once: a copy found below deletes the row, and the delete's trigger
+                // takes the counts back.
                 scoreId = added[0][0].as<std::int64_t>();
+                const bool world = !job.day;
+                w.exec_prepared(
+                    "set_tie", scoreId, tie,
+                    world ? std::optional<std::int64_t>(dayOf(job.createdAt)) : std::nullopt,
+                    world ? std::optional<std::int64_t>(weekOf(job.createdAt)) : std::nullopt);
+                for (const Board& board : boards)
+                    w.exec_prepared("count_score", board.key(), verdict.result.score);
             } else {
                 state = kDuplicateState;
                 error = kDuplicateError;
@@ -301,15 +310,6 @@ class PostgresStore final : public Store {
             } else {
                 for (const PlayMark& m : marks) w.exec_prepared("add_mark", m.mark, scoreId);
             }
-        }
-        if (scoreId != 0) {
-            const bool world = !job.day;
-            w.exec_prepared(
-                "set_tie", scoreId, tie,
-                world ? std::optional<std::int64_t>(dayOf(job.createdAt)) : std::nullopt,
-                world ? std::optional<std::int64_t>(weekOf(job.createdAt)) : std::nullopt);
-            for (const Board& board : boards)
-                w.exec_prepared("count_score", board.key(), verdict.result.score);
         }
         w.exec_prepared("finish", job.id, state, error, scoreId);
         w.commit();

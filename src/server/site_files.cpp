@@ -15,8 +15,7 @@ namespace flagrunner::server {
 
 namespace {
 
-// The site's files are a few megabytes; one far larger is not the game's and is not served.
-constexpr off_t kMaxFileBytes = 32 << 20;
+constexpr std::size_t kChunkBytes = 64 * 1024;
 
 struct Type {
     const char* extension;
@@ -127,23 +126,17 @@ bool SiteFiles::serve(const httplib::Request& req, httplib::Response& res) const
                                         ? "public, max-age=31536000, immutable"
                                         : "no-cache");
     res.set_header("Vary", "Accept-Encoding");
-    if (st.st_size > kMaxFileBytes) {
-        close(fd);
-        return false;
-    }
-    // Read whole and handed over as the body: httplib's content providers never run under a
-    // server that accepts its own connections (it takes them for a server shutting down).
-    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n =
-            pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    close(fd);
-    if (got != bytes.size()) return false;
-    res.set_content(std::move(bytes), mimeOf(*file));
+    // Streamed from the file a chunk at a time: a request holds no more of it than that.
+    const auto shared = std::make_shared<int>(fd);
+    res.set_content_provider(
+        static_cast<std::size_t>(st.st_size), mimeOf(*file),
+        [shared](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            char chunk[kChunkBytes];
+            const ssize_t n =
+                pread(*shared, chunk, std::min(length, sizeof chunk), static_cast<off_t>(offset));
+            return n > 0 && sink.write(chunk, static_cast<std::size_t>(n));
+        },
+        [shared](bool) { close(*shared); });
     return true;
 }
 

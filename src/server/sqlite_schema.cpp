@@ -80,6 +80,19 @@ INSERT INTO rank_counts
     SELECT 3000000 + day, l, score >> (4 * (8 - l)), COUNT(*) FROM scores, levels
     WHERE day IS NOT NULL GROUP BY day, l, score >> (4 * (8 - l));
 )sql"},
+    // A score deleted by hand (an operator's) leaves its boards' counts and the ties after it
+    // right.
+    {5, "", R"sql(
+CREATE TRIGGER scores_uncounted AFTER DELETE ON scores BEGIN
+    UPDATE rank_counts SET n = n - 1
+    WHERE board IN (CASE WHEN old.day IS NULL THEN 0 ELSE 3000000 + old.day END,
+                    1000000 + old.on_day, 2000000 + old.on_week)
+      AND (level, prefix) IN (VALUES (0, old.score >> 32), (1, old.score >> 28),
+          (2, old.score >> 24), (3, old.score >> 20), (4, old.score >> 16), (5, old.score >> 12),
+          (6, old.score >> 8), (7, old.score >> 4), (8, old.score));
+    UPDATE scores SET tie = tie - 1 WHERE day IS old.day AND score = old.score AND id > old.id;
+END;
+)sql"},
 };
 
 }  // namespace

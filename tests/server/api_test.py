@@ -357,7 +357,8 @@ class Suite:
             c.sendall(b"GET / HTTP/1.1\r\nHost: x\r\nAccept-Encoding: gzip\r\n"
                       b"Connection: close\r\n\r\n")
             head, _, packed = answer(c).partition(b"\r\n\r\n")
-            assert b"Content-Encoding: gzip" in head and gzip.decompress(packed) == b"<p>game</p>"
+            assert head.count(b"Content-Encoding: gzip") == 1, head
+            assert gzip.decompress(packed) == b"<p>game</p>"
             for path in ("/.env", "/out.txt", "/../outside.txt", "/missing.js"):
                 assert served.request("GET", path)[0] == 404, path
             assert served.request("POST", "/index.html", b"x")[0] == 405

@@ -2,6 +2,7 @@
 // SQLite store: many equal scores, scores at the ends of the range, the world's day and week
 // boards and a daily run's board side by side.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,6 +76,14 @@ TEST_F(RankCountsTest, RanksFromTheCountsAreTheRanksCountedOneByOne) {
     auto ahead = [](const Listed& a, const Listed& b) {
         return a.row.score != b.row.score ? a.row.score > b.row.score : a.row.id < b.row.id;
     };
+    // An operator deletes some by hand: the rest rank as if those had never been listed.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM scores WHERE id % 7 = 3", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    std::erase_if(listed, [](const Listed& l) { return l.row.id % 7 == 3; });
+
     for (const Listed& l : listed) {
         std::int64_t before = 0;
         for (const Listed& other : listed)

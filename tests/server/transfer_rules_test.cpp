@@ -163,6 +163,21 @@ TEST_F(SiteFilesTest, ServesOnlyRegularFilesInsideItsFolder) {
     EXPECT_THROW(SiteFiles((root_ / "outside.txt").string()), std::runtime_error);
 }
 
+// What a response sends: its body, or what its content provider streams.
+std::string sent(httplib::Response& res) {
+    if (!res.content_provider_) return res.body;
+    std::string out;
+    httplib::DataSink sink;
+    sink.write = [&](const char* data, std::size_t n) {
+        out.append(data, n);
+        return true;
+    };
+    sink.is_writable = [] { return true; };
+    while (out.size() < res.content_length_)
+        if (!res.content_provider_(out.size(), res.content_length_ - out.size(), sink)) break;
+    return out;
+}
+
 TEST_F(SiteFilesTest, AServedFileIsTheWholeBodyOrItsCompressedCopy) {
     const std::string content(200'000, 'g');  // larger than any one write of the socket
     std::ofstream(root_ / "site/big.js", std::ios::binary) << content;
@@ -176,7 +191,7 @@ TEST_F(SiteFilesTest, AServedFileIsTheWholeBodyOrItsCompressedCopy) {
         httplib::Response res;
         ASSERT_TRUE(site.serve(req, res));
         const bool packed = *accepts != '\0';
-        EXPECT_EQ(res.body, packed ? "packed" : content);
+        EXPECT_EQ(sent(res), packed ? "packed" : content);
         EXPECT_EQ(res.get_header_value("Content-Encoding"), packed ? "br" : "");
     }
 }
