@@ -227,6 +227,19 @@ def main():
             median = statistics.median(times) * 1000 if times else float("nan")
             print(f"{kind} reads while verifying: {len(times)}, median {median:.2f} ms, "
                   f"p99 {percentile(times, 0.99):.2f} ms, max {percentile(times, 1):.2f} ms")
+        # One kept-alive connection, one read after another (a server without TCP_NODELAY takes
+        # some 40 ms over every other one).
+        import http.client
+        c = http.client.HTTPConnection("127.0.0.1", server.port, timeout=30)
+        kept = []
+        for _ in range(50):
+            start = time.perf_counter()
+            c.request("GET", "/api/scores?period=all&limit=10")
+            c.getresponse().read()
+            kept.append(time.perf_counter() - start)
+        c.close()
+        print(f"50 reads on one kept-alive connection, after the load: median "
+              f"{statistics.median(kept) * 1000:.2f} ms, max {max(kept) * 1000:.2f} ms")
         refused = {s: statuses.count(s) for s in sorted(set(statuses)) if s != 200}
         print(f"non-200 answers to reads: {refused or 'none'}")
     finally:
