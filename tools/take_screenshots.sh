@@ -90,7 +90,7 @@ for where in desktop portrait landscape; do
     for name in stun flag crash; do run shot "$where" "$name" "$dir/$prefix$name.png"; done
 done
 for name in challenge menu gameover record; do run shot desktop "$name" "docs/$name.png"; done
-for name in roundcard crash ready special lucky tally roundclear hiscore extracar stunned; do
+for name in roundcard ready special lucky tally roundclear hiscore extracar stunned; do
     run shot desktop "$name" "docs/moments/$name.png"
 done
 
