@@ -363,7 +363,20 @@ class Suite:
                 assert served.request("GET", path)[0] == 404, path
             assert served.request("POST", "/index.html", b"x")[0] == 405
 
+        def verifiers_are_counted_from_the_cpu_mask():
+            data = self.ws.folder("pinned", for_user=True)
+            server = subprocess.Popen(
+                [*fixture.as_user(), "taskset", "-c", "0", self.server_binary, "--port",
+                 str(fixture.free_port()), "--data", data], stdout=subprocess.PIPE, text=True)
+            try:
+                banner = server.stdout.readline()
+            finally:
+                server.terminate()
+                server.wait(30)
+            assert "(SQLite, 1 verifiers)" in banner, banner
+
         for fn in (logs_metrics_and_version_tell_what_happened, the_site_serves_its_own_files_only,
+                   verifiers_are_counted_from_the_cpu_mask,
                    a_backup_of_a_running_server_holds_its_scores, a_trusted_proxy_names_each_client,
                    https_with_the_operators_certificate):
             self.check(f"operations: {fn.__name__.replace('_', ' ')}", fn)
