@@ -353,14 +353,16 @@ const std::vector<BadInput>& cases() {
          {"shot.png", "shot.png.part"}},
         {"RecordingOnAFullDisk",
          [](const fs::path& w) {
+             // 600 frames are 2.4 kB of replay, more than the disk holds, and few enough to
+             // play well within the child's time under the sanitizers on a busy machine.
              return std::vector<std::string>{"--headless", "--autoplay",
-                                             "--frames",   "3000",
+                                             "--frames",   "600",
                                              "--record",   (w / "run.replay").string()};
          },
          1,
          "cannot write",
          false,
-         8 << 10,
+         1 << 10,
          {"run.replay", "run.replay.part"}},
         {"DataFolderThatIsAPlainFile",
          [](const fs::path& w) {
