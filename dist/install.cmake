@@ -25,9 +25,10 @@ endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/CHANGELOG.md
               ${CMAKE_SOURCE_DIR}/README.md
         DESTINATION ${FLAGRUNNER_DOC_DESTINATION})
-# The pictures and pages the README links, so that its links work where it is installed.
+# The pictures and pages the README links, in Markdown or HTML, so that its links work where it
+# is installed.
 file(READ ${CMAKE_SOURCE_DIR}/README.md FLAGRUNNER_README)
-string(REGEX MATCHALL "[(]docs/[^)#]+" FLAGRUNNER_README_LINKS "${FLAGRUNNER_README}")
+string(REGEX MATCHALL "[(\"]docs/[^)\"#]+" FLAGRUNNER_README_LINKS "${FLAGRUNNER_README}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
 list(REMOVE_DUPLICATES FLAGRUNNER_README_LINKS)
 foreach(link IN LISTS FLAGRUNNER_README_LINKS)
