@@ -2,6 +2,7 @@
 // device written into rather than replaced, a folder refused, a failure leaving the old file.
 #include "engine/core/file_write.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -62,13 +62,15 @@ TEST_F(FileWriteTest, AFifoIsWrittenIntoNotReplaced) {
     EXPECT_TRUE(engine::canWriteFile(fifo.string(), error)) << "checked without opening it";
     EXPECT_FALSE(engine::writeWholeFile(fifo.string(), "x", error)) << "nobody reads it yet";
     EXPECT_EQ(error, "cannot write " + fifo.string() + " (nothing reads that pipe)");
-    std::string got;
-    std::thread reader([&] { got = read(fifo); });
-    // The reader's open may come after the first try: the write is tried until it has one.
-    bool written = false;
-    while (!written) written = engine::writeWholeFile(fifo.string(), "the replay", error);
-    reader.join();
-    EXPECT_EQ(got, "the replay");
+    // A reader opened first (not blocking, so no thread has to wait in the open for a writer).
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(engine::writeWholeFile(fifo.string(), "the replay", error)) << error;
+    char got[32] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 10);
+    EXPECT_EQ(std::string(got), "the replay");
+    EXPECT_EQ(::read(reader, got, sizeof got), 0) << "the writer has closed its end";
+    ::close(reader);
     EXPECT_TRUE(fs::is_fifo(fifo)) << "still the pipe, not a file in its place";
     EXPECT_FALSE(fs::exists(dir / "pipe.part"));
 }
