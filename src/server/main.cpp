@@ -192,9 +192,10 @@ int serve(const ServerOptions& options, const std::string& program) {
     const bool tls = !options.tlsCert.empty();
     char banner[512];
     std::snprintf(banner, sizeof banner,
-                  "flagrunner-server %s: listening on %s://%s:%d/ (%s, %d verifiers)",
+                  "flagrunner-server %s: listening on %s://%s:%d/ (%s, %d verifier%s)",
                   flagrunner::replay::buildIdentity(), tls ? "https" : "http", options.host.c_str(),
-                  options.port, options.dbUrl.empty() ? "SQLite" : "PostgreSQL", workers);
+                  options.port, options.dbUrl.empty() ? "SQLite" : "PostgreSQL", workers,
+                  workers == 1 ? "" : "s");
     if (tls) {
         BoundedServer<httplib::SSLServer> server(traffic, transfer, requestThreads,
                                                  options.tlsCert.c_str(), options.tlsKey.c_str());
