@@ -373,7 +373,7 @@ class Suite:
             finally:
                 server.terminate()
                 server.wait(30)
-            assert "(SQLite, 1 verifiers)" in banner, banner
+            assert "(SQLite, 1 verifier)" in banner, banner
 
         for fn in (logs_metrics_and_version_tell_what_happened, the_site_serves_its_own_files_only,
                    verifiers_are_counted_from_the_cpu_mask,
