@@ -187,8 +187,10 @@ class Suite:
 
     def bounds(self, games):
         tight = self.server("bounded", extra=["--max-game-minutes", "0.25"])  # 900 frames
+        # The cap's wall-clock bound is three times as long: a whole second's budget leaves that
+        # bound room for the verifier's start and a busy machine's other work.
         slow = self.server("cpu-capped",
-                           extra=["--cpu-seconds", "0.2", "--max-game-minutes", "1000"])
+                           extra=["--cpu-seconds", "1", "--max-game-minutes", "1000"])
         folder = self.ws.folder("bounded-files")
 
         def verification_stays_within_its_caps():
@@ -203,9 +205,9 @@ class Suite:
             assert tight.get("/api/scores")[1] == [], "nothing listed"
             status, body = tight.submit(b"\0" * (64 << 10))  # the cap: some 8 KB
             assert status == 413 and "too large" in body["error"], (status, body)
-            # Nine hours with the menu open take well over a fifth of a CPU second to verify.
+            # Nine hours with the menu open take over two CPU seconds to verify.
             status, body = slow.submit(fixture.menu_held(games[1], 100, 2_000_000))
-            assert status == 422 and "cap of 0.2 CPU seconds" in body["error"], (status, body)
+            assert status == 422 and "cap of 1 CPU seconds" in body["error"], (status, body)
             assert slow.get("/api/scores")[1] == [], "nothing listed"
 
         self.check("bounds: verification stays within its caps",
