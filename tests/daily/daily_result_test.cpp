@@ -22,7 +22,6 @@
 #include "scenes/game_harness.h"
 #include "scenes/input_driver.h"
 #include "shell/attract_mode.h"
-#include "shell/interstitial.h"
 
 namespace flagrunner {
 namespace {
@@ -84,16 +83,7 @@ struct DailyGame {
         return std::filesystem::path(w.prefs()->path()).parent_path().string();
     }
     void endWith(int score) {
-        g.frames(2);
-        g.settings().Scores = score;
-        g.settings().Lives = 1;
-        g.settings().die(nullptr);
-        ASSERT_TRUE(g.until(
-            [&] {
-                closeInterstitial(g.world());
-                return g.world().activeScene() == "Start";
-            },
-            60 * 30));
+        ASSERT_TRUE(g.endGameWith(score));
         if (!board) {
             auto link = std::make_unique<DailyBoard>();
             board = link.get();

@@ -26,11 +26,7 @@ struct GameOver {
 
     // Ends the game with `score` and waits for the title.
     void endWith(int score) {
-        g.frames(2);
-        g.settings().Scores = score;
-        g.settings().Lives = 1;
-        g.settings().die(nullptr);
-        EXPECT_TRUE(g.until([&] { return g.world().activeScene() == "Start"; }, 60 * 30));
+        EXPECT_TRUE(g.endGameWith(score));
         g.frames(2);
     }
     void press(engine::Key k) { drive.key(k); }

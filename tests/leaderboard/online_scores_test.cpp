@@ -22,7 +22,6 @@
 #include "scenes/game_harness.h"
 #include "scenes/input_driver.h"
 #include "shell/attract_mode.h"
-#include "shell/interstitial.h"
 
 using namespace flagrunner;
 using flagrunner::testing::GameHarness;
@@ -99,16 +98,7 @@ struct Online {
     // Ends the game under way with `score` and waits for the title; the first title brings the
     // leaderboard's object, which is given the stand-in server.
     void endWith(int score) {
-        g.frames(2);
-        g.settings().Scores = score;
-        g.settings().Lives = 1;
-        g.settings().die(nullptr);
-        EXPECT_TRUE(g.until(
-            [&] {
-                closeInterstitial(g.world());  // the full-screen ad at a game over, closed
-                return g.world().activeScene() == "Start";
-            },
-            60 * 30));
+        EXPECT_TRUE(g.endGameWith(score));
         if (!server) {
             auto fake = std::make_unique<FakeServer>();
             server = fake.get();

@@ -8,7 +8,6 @@
 #include "scenes/input_driver.h"
 #include "shell/attract_mode.h"
 #include "shell/demo_session.h"
-#include "shell/interstitial.h"
 
 using namespace flagrunner;
 using flagrunner::testing::GameHarness;
@@ -40,15 +39,7 @@ TEST(GameTape, TapesThePlayersGamesAndNotTheTitlesDemo) {
     ASSERT_TRUE(g.until([&] { return inScene("Game"); }, 60 * 30));
     g.frames(2);
     EXPECT_TRUE(tape.recording());
-    g.settings().Scores = 700;
-    g.settings().Lives = 1;
-    g.settings().die(nullptr);
-    ASSERT_TRUE(g.until(
-        [&] {
-            closeInterstitial(g.world());
-            return inScene("Start");
-        },
-        60 * 30));
+    ASSERT_TRUE(g.endGameWith(700));
     g.frames(1);
     const auto game = tape.takeFinished();
     ASSERT_TRUE(game);

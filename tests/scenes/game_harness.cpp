@@ -16,6 +16,7 @@
 #include "scenes/game_rates.h"
 #include "scenes/game_scene.h"
 #include "scenes/start_scene.h"
+#include "shell/interstitial.h"
 
 namespace flagrunner::testing {
 
@@ -84,6 +85,19 @@ void GameHarness::useAsciiLevel(const std::string& path, int left, int top,
 
 void GameHarness::frames(int n) {
     for (int i = 0; i < n; ++i) world_->runFrame(kFrame);
+}
+
+bool GameHarness::endGameWith(int score) {
+    frames(2);
+    settings().Scores = score;
+    settings().Lives = 1;
+    settings().die(nullptr);
+    return until(
+        [&] {
+            closeInterstitial(*world_);
+            return world_->activeScene() == "Start";
+        },
+        60 * 30);
 }
 
 void GameHarness::physicsSteps(int n) {

@@ -38,6 +38,10 @@ class GameHarness {
     void physicsSteps(int n);
     // Runs frames until `seconds` of game time have passed.
     void seconds(float s);
+    // Ends the game under way: two frames in, `score` on the board, the last car lost; then
+    // runs to the title, closing the game over's full-screen ad as a player does. False if the
+    // title never came.
+    bool endGameWith(int score);
     // Runs frames until the predicate holds (at most `limit` frames); false if it never did.
     template <class F>
     bool until(F&& done, int limit = 6000) {

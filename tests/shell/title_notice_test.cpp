@@ -12,7 +12,6 @@
 #include "engine/ui/text.h"
 #include "scenes/game_harness.h"
 #include "shell/attract_mode.h"
-#include "shell/interstitial.h"
 
 using namespace flagrunner;
 using flagrunner::testing::GameHarness;
@@ -24,15 +23,7 @@ std::string titleNoticeWith(engine::Prefs& prefs) {
         w.setPrefs(&prefs);
         w.setService(std::make_shared<AttractModeSwitch>(false));
     });
-    g.frames(2);
-    g.settings().Lives = 1;
-    g.settings().die(nullptr);
-    EXPECT_TRUE(g.until(
-        [&] {
-            closeInterstitial(g.world());
-            return g.world().activeScene() == "Start";
-        },
-        60 * 30));
+    EXPECT_TRUE(g.endGameWith(g.settings().Scores));
     g.frames(2);
     engine::GameObject* line = g.find("TitleNotice");
     std::string text = line ? line->getComponent<engine::Text>()->text : "(no line)";
