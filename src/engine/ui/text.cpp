@@ -48,20 +48,25 @@ Vec2 Text::preferredSize() const {
     return {block.width * s, block.height * s};
 }
 
-RectF Text::drawnRect(const UiLayout& layout) const {
-    const float s = pixelScale();
-    if (s == 0 || text.empty()) return {};
-    const TextBlock block = layoutText(*font, text, alignment);
+Vec2 Text::blockTopLeft(const UiLayout& layout, float blockW, float blockH) const {
     const RectF& r = layout.rect;
-    const float blockW = block.width * s, blockH = block.height * s;
     float left = r.x;
     if (alignment == TextAlign::Center) left = r.x + (r.w - blockW) * 0.5f;
     if (alignment == TextAlign::Right) left = r.x + r.w - blockW;
     float top = r.y + (r.h + blockH) * 0.5f;
     if (verticalAlignment == VerticalAlign::Top) top = r.y + r.h;
     if (verticalAlignment == VerticalAlign::Bottom) top = r.y + blockH;
-    const Vec2 a = layout.space.toCanvas({left, top - blockH});
-    const Vec2 b = layout.space.toCanvas({left + blockW, top});
+    return {left, top};
+}
+
+RectF Text::drawnRect(const UiLayout& layout) const {
+    const float s = pixelScale();
+    if (s == 0 || text.empty()) return {};
+    const TextBlock& block = laidOut();
+    const float blockW = block.width * s, blockH = block.height * s;
+    const Vec2 at = blockTopLeft(layout, blockW, blockH);
+    const Vec2 a = layout.space.toCanvas({at.x, at.y - blockH});
+    const Vec2 b = layout.space.toCanvas({at.x + blockW, at.y});
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 
@@ -77,16 +82,8 @@ void Text::emit(const UiLayout& layout, UiQuadSink& out) const {
     if (block.glyphs.empty()) return;
 
     // The block's top-left corner in local units.
-    const RectF& r = layout.rect;
     const float blockW = block.width * s, blockH = block.height * s;
-    float left = r.x;
-    if (alignment == TextAlign::Center) left = r.x + (r.w - blockW) * 0.5f;
-    if (alignment == TextAlign::Right) left = r.x + r.w - blockW;
-    float top = r.y + (r.h + blockH) * 0.5f;
-    if (verticalAlignment == VerticalAlign::Top) top = r.y + r.h;
-    if (verticalAlignment == VerticalAlign::Bottom) top = r.y + blockH;
-
-    Vec2 origin = layout.space.toCanvas({left, top});
+    Vec2 origin = layout.space.toCanvas(blockTopLeft(layout, blockW, blockH));
     if (pixelPerfect) {
         const float pixels = outputPixelsPerUnit();
         origin = {std::round(origin.x * pixels) / pixels, std::round(origin.y * pixels) / pixels};

@@ -54,6 +54,8 @@ class Text : public Graphic {
     float outputPixelsPerUnit() const;
     // The layout of `text` in `font`, made again only when one of them or the alignment changed.
     const TextBlock& laidOut() const;
+    // Where a block of the given size starts (its top-left, local units) by the alignments.
+    Vec2 blockTopLeft(const UiLayout& layout, float blockW, float blockH) const;
 
     mutable TextBlock block_;
     mutable std::string laidOutText_;
