@@ -4,6 +4,7 @@
 
 #include "daily/daily_card.h"
 #include "engine/app/data_folder.h"
+#include "engine/core/hook.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
 #include "engine/render/screen.h"
@@ -19,16 +20,10 @@ constexpr const char* kMomentFile = "/daily-moment.png";
 
 DailyRun& DailyRun::attach(engine::World& world) {
     DailyRun& run = world.setService(std::make_shared<DailyRun>());
-    auto switched = world.onSceneSwitch;
-    world.onSceneSwitch = [&run, switched](engine::World& w, const std::string& scene) {
-        if (switched) switched(w, scene);
+    engine::appendHook(world.onSceneSwitch, [&run](engine::World& w, const std::string& scene) {
         run.sceneSwitched(w, scene);
-    };
-    auto draw = world.drawPhase;
-    world.drawPhase = [&run, draw](engine::World& w) {
-        if (draw) draw(w);
-        run.atFrameEnd(w);
-    };
+    });
+    engine::appendHook(world.drawPhase, [&run](engine::World& w) { run.atFrameEnd(w); });
     return run;
 }
 

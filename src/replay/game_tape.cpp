@@ -1,5 +1,6 @@
 #include "replay/game_tape.h"
 
+#include "engine/core/hook.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
 #include "flow/settings.h"
@@ -26,26 +27,14 @@ GameTape::~GameTape() = default;
 
 GameTape& GameTape::attach(engine::World& world, double logicRate, double physicsRate) {
     GameTape& tape = world.setService(std::make_shared<GameTape>(logicRate, physicsRate));
-    auto switched = world.onSceneSwitch;
-    world.onSceneSwitch = [&tape, switched](engine::World& w, const std::string& scene) {
-        if (switched) switched(w, scene);
+    engine::appendHook(world.onSceneSwitch, [&tape](engine::World& w, const std::string& scene) {
         tape.sceneSwitched(w, scene);
-    };
-    auto read = world.clock().onRead;
-    world.clock().onRead = [&tape, read](std::int64_t t) {
-        if (read) read(t);
+    });
+    engine::appendHook(world.clock().onRead, [&tape](std::int64_t t) {
         if (tape.recording_) tape.tape_.clockReadings.push_back(t);
-    };
-    auto input = world.inputPhase;
-    world.inputPhase = [&tape, input](engine::World& w) {
-        if (input) input(w);
-        tape.afterInput(w);
-    };
-    auto draw = world.drawPhase;
-    world.drawPhase = [&tape, draw](engine::World& w) {
-        if (draw) draw(w);
-        tape.atFrameEnd(w);
-    };
+    });
+    engine::appendHook(world.inputPhase, [&tape](engine::World& w) { tape.afterInput(w); });
+    engine::appendHook(world.drawPhase, [&tape](engine::World& w) { tape.atFrameEnd(w); });
     return tape;
 }
 

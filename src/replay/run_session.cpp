@@ -6,6 +6,7 @@
 #include "autopilot/autoplay.h"
 #include "autopilot/scratch_prefs.h"
 #include "daily/daily_run.h"
+#include "engine/core/hook.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -128,16 +129,8 @@ void RunSession::attach(engine::World& world) {
         if (director && run_.oneGame) director->gamesToStart = 1;
     }
 
-    auto input = world.inputPhase;
-    world.inputPhase = [this, input](engine::World& w) {
-        if (input) input(w);
-        afterInput(w);
-    };
-    auto draw = world.drawPhase;
-    world.drawPhase = [this, draw](engine::World& w) {
-        if (draw) draw(w);
-        atFrameEnd(w);
-    };
+    engine::appendHook(world.inputPhase, [this](engine::World& w) { afterInput(w); });
+    engine::appendHook(world.drawPhase, [this](engine::World& w) { atFrameEnd(w); });
 }
 
 void RunSession::afterInput(engine::World& world) {

@@ -2,6 +2,7 @@
 
 #include "autopilot/autopilot.h"
 #include "autopilot/player_buttons.h"
+#include "engine/core/hook.h"
 #include "engine/core/world.h"
 #include "replay/control_state.h"
 
@@ -18,11 +19,7 @@ void AutopilotLikeness::attach(engine::World& world) {
     o.keepOnSceneLoad = true;
     watcher_ = &o.addComponent<Autopilot>();
     watcher_->watchOnly();
-    auto draw = world.drawPhase;
-    world.drawPhase = [this, draw](engine::World& w) {
-        if (draw) draw(w);
-        frameEnded(w);
-    };
+    engine::appendHook(world.drawPhase, [this](engine::World& w) { frameEnded(w); });
 }
 
 bool AutopilotLikeness::watches(std::int64_t frame) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/find_cache.h"
+#include "engine/core/hook.h"
 #include "engine/core/world.h"
 #include "flow/settings.h"
 #include "player/move.h"
@@ -127,16 +128,8 @@ PlayDigest::PlayDigest() : s_(std::make_unique<State>()) {}
 PlayDigest::~PlayDigest() = default;
 
 void PlayDigest::attach(engine::World& world) {
-    auto read = world.clock().onRead;
-    world.clock().onRead = [this, read](std::int64_t t) {
-        if (read) read(t);
-        seedDrawn(t);
-    };
-    auto draw = world.drawPhase;
-    world.drawPhase = [this, draw](engine::World& w) {
-        if (draw) draw(w);
-        frameEnded(w);
-    };
+    engine::appendHook(world.clock().onRead, [this](std::int64_t t) { seedDrawn(t); });
+    engine::appendHook(world.drawPhase, [this](engine::World& w) { frameEnded(w); });
 }
 
 void PlayDigest::seedDrawn(std::int64_t ticks) {
