@@ -9,9 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
-#include "daily/daily_submission.h"
 #include "replay/build_id.h"
-#include "replay/replay_file.h"
 #include "server/bounded_server.h"
 #include "server/leaderboard_page.h"
 #include "server/metrics.h"
@@ -229,18 +227,13 @@ void Api::submit(const httplib::Request& req, httplib::Response& res,
     const CheckResult pre = precheckReplay(body, c_.options.limits.maxFrames());
     if (!pre.accepted) return refuseSubmission(req, res, pre.malformed ? 400 : 422, pre.error);
     // The board is the tape's own: a daily run's every draw is its day's reading.
-    {
-        std::string why;
-        const std::optional<replay::ReplayData> tape = replay::decodeReplay(body, why);
-        const std::optional<DailyDay> laidOut = tape ? dailyDayOfTape(*tape) : std::nullopt;
-        if (day && laidOut != day)
-            return refuseSubmission(req, res, 422,
-                                    "this replay is not the daily run of " + day->text());
-        if (!day && laidOut)
-            return refuseSubmission(req, res, 422,
-                                    "this replay is the daily run of " + laidOut->text() +
-                                        ": it goes to /api/daily/" + laidOut->text());
-    }
+    if (day && pre.laidOutFor != day)
+        return refuseSubmission(req, res, 422,
+                                "this replay is not the daily run of " + day->text());
+    if (!day && pre.laidOutFor)
+        return refuseSubmission(req, res, 422,
+                                "this replay is the daily run of " + pre.laidOutFor->text() +
+                                    ": it goes to /api/daily/" + pre.laidOutFor->text());
 
     // Busy, or the verifier's fault (killed, crashed, out of memory): the game keeps the replay
     // and sends it again later.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "daily/daily_submission.h"
 #include "engine/app/app.h"
 #include "engine/assets/level_loader.h"
 #include "replay/build_id.h"
@@ -77,6 +78,7 @@ CheckResult precheckReplay(const std::string& bytes, long maxFrames) {
     ok.accepted = true;
     ok.frames = static_cast<std::int64_t>(data->frames.size());
     ok.gameHash = sha256Hex(replay::encodeReplay(game));
+    ok.laidOutFor = dailyDayOfTape(*data);
     return ok;
 }
 

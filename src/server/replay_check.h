@@ -5,9 +5,11 @@
 // caps its CPU time.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "daily/daily_day.h"
 #include "server/play_digest.h"
 
 namespace flagrunner::server {
@@ -26,6 +28,8 @@ struct CheckResult {
     std::string gameHash;    // precheck: names the game played, whatever the file's other fields
     std::int32_t score = 0, round = 0;
     std::int64_t frames = 0;
+    // Precheck: the day whose daily run the tape is (its every draw that day's reading), if any.
+    std::optional<DailyDay> laidOutFor;
     // Verified: what the game did (see play_digest.h); the last mark is the game's key.
     std::vector<PlayMark> marks;
 };
