@@ -23,17 +23,16 @@ constexpr float kMaxScale = 2.0f / 3.0f;  // made for the 1080-unit canvas, as t
 }  // namespace
 
 DailyResult DailyResultView::result() const {
-    const DailyRun* run = DailyRun::of(const_cast<engine::World&>(world()));
+    const DailyRun* run = DailyRun::of(world());
     return run ? dailyResultOf(*run) : DailyResult{};
 }
 
 std::string DailyResultView::statusText() const {
-    const DailyRun* run = DailyRun::of(const_cast<engine::World&>(world()));
+    const DailyRun* run = DailyRun::of(world());
     if (!run || !run->attempt()) return "";
     if (run->attempt()->practice) return "PRACTICE - NOT SENT";
     if (run->rank()) return "RANK #" + std::to_string(*run->rank()) + " TODAY";
-    const OnlineScores* online = OnlineScores::control.get();
-    if (!online || !online->enabled()) return "ONLINE SCORES OFF - NOT SENT";
+    if (!sending()) return "ONLINE SCORES OFF - NOT SENT";
     return "WAITING FOR THE DAY'S BOARD";
 }
 
@@ -44,6 +43,17 @@ void DailyResultView::show() {
     if (heading) heading->text = "DAILY RUN " + r.day.text() + (r.practice ? " PRACTICE" : "");
     if (facts) facts->text = dailyFactsLine({r.day, r.practice, r.score, r.round, {}, {}});
     showRecord();
+    showStatus();
+}
+
+bool DailyResultView::sending() {
+    const OnlineScores* online = OnlineScores::control.get();
+    return online && online->enabled();
+}
+
+void DailyResultView::showStatus() {
+    statusSending_ = sending();
+    if (status) status->text = statusText();
 }
 
 void DailyResultView::showRecord() {
@@ -68,8 +78,9 @@ void DailyResultView::fit() {
     auto* r = panel ? panel->getComponent<engine::RectTransform>() : nullptr;
     if (!holder || !r) return;
     const engine::RectF box = holder->rect();
-    const engine::Vec2 room{box.w, box.h};
-    const float scale = fitScale(r->size(), {room.x * kRoomShare, room.y * kRoomShare}, kMaxScale);
+    if (box.w == fittedTo_.x && box.h == fittedTo_.y) return;
+    fittedTo_ = {box.w, box.h};
+    const float scale = fitScale(r->size(), {box.w * kRoomShare, box.h * kRoomShare}, kMaxScale);
     r->localScale = {scale, scale};
 }
 
@@ -81,12 +92,12 @@ void DailyResultView::update() {
         run->resultShown = true;
         show();
     }
+    if (!panel || !panel->activeSelf()) return;  // closed: nothing left to keep up
     fit();
+    // The status and record change with the rank's arrival or the ONLINE SCORES choice only.
+    if (run && run->rank() == recordRank_ && sending() == statusSending_) return;
     if (run && run->rank() != recordRank_) showRecord();  // a new rank may be the best
-    if (status) {
-        const std::string text = statusText();
-        if (status->text != text) status->text = text;
-    }
+    showStatus();
 }
 
 void DailyResultView::writeCard() {

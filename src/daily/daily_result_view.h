@@ -46,11 +46,15 @@ class DailyResultView : public engine::Component {
     void writeCard();
     void fit();
     void showRecord();
+    void showStatus();
+    static bool sending();  // ONLINE SCORES is on
     std::string statusText() const;
 
     std::string cardPath_;
     bool shown_ = false;
     std::optional<int> recordRank_;
+    bool statusSending_ = false;
+    engine::Vec2 fittedTo_{-1, -1};  // the room the panel was last fitted to
 };
 
 }  // namespace flagrunner

@@ -27,7 +27,7 @@ DailyRun& DailyRun::attach(engine::World& world) {
     return run;
 }
 
-DailyRun* DailyRun::of(engine::World& world) {
+DailyRun* DailyRun::of(const engine::World& world) {
     return world.service<DailyRun>();
 }
 

@@ -35,7 +35,7 @@ class DailyRun {
   public:
     // Hooks into the world's scene switches and frames (after whatever is hooked already).
     static DailyRun& attach(engine::World& world);
-    static DailyRun* of(engine::World& world);
+    static DailyRun* of(const engine::World& world);
 
     // Seconds since the Unix epoch, UTC; the system clock unless a test sets another.
     std::function<std::int64_t()> utcSeconds = utcSecondsNow;
