@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "flow/settings.h"
+#include "leaderboard/last_game.h"
 #include "shell/attract_mode.h"
 #include "shell/interstitial.h"
 
@@ -38,7 +39,11 @@ void DemoSession::lateUpdate() {
         exitAsked_ = true;
         settings->exit();
     }
-    if (exitAsked_ || (settings && settings->Lives <= 0)) prefs_->restore();
+    // The game over leaves its game for the title in the frame that switches to it. Nobody
+    // played the demo's: it enters no table and asks for no initials. Until then the game
+    // over's own saving goes to the scratch copy.
+    if (takeLastGame(world())) gameOver_ = true;
+    if (exitAsked_ || gameOver_) prefs_->restore();
 }
 
 }  // namespace flagrunner

@@ -26,6 +26,7 @@ class DemoSession : public engine::Component {
     std::unique_ptr<ScratchPrefs> prefs_;
     bool ending_ = false;
     bool exitAsked_ = false;
+    bool gameOver_ = false;
     bool seenGame_ = false;
 };
 

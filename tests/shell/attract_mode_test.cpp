@@ -11,6 +11,8 @@
 #include "controls/play_options.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "leaderboard/initials_entry.h"
+#include "leaderboard/local_scores.h"
 #include "scenes/game_harness.h"
 #include "scenes/input_driver.h"
 #include "shell/demo_session.h"
@@ -78,8 +80,12 @@ TEST(AttractMode, AKeyEndsTheDemoAndTheRecordIsTheStoredOne) {
     EXPECT_EQ(t.g.world().prefs(), &t.g.prefs()) << "the player's preferences are back";
 }
 
-TEST(AttractMode, ADemoThatEndsInGameOverLeavesTheRecordAlone) {
+TEST(AttractMode, ADemoThatEndsInGameOverLeavesTheRecordAndTheTopTenAlone) {
     Title t;
+    // A full top ten whose lowest entry any demo beats.
+    LocalScores table;
+    for (int i = 1; i <= LocalScores::kSize; ++i) table.insert({"ABC", 10 * i});
+    ASSERT_TRUE(table.save(t.g.prefs()));
     t.seconds(AttractMode::kIdleSeconds + 0.5f);
     ASSERT_TRUE(
         t.g.until([&] { return t.g.world().activeScene() == "Game" && Settings::control; }));
@@ -89,10 +95,13 @@ TEST(AttractMode, ADemoThatEndsInGameOverLeavesTheRecordAlone) {
     t.g.settings().die(t.g.find("RedCar1"));
     ASSERT_TRUE(t.g.until([&] { return t.g.world().activeScene() == "Start"; }, 60 * 30))
         << "game over returns to the title, the ad closed by itself";
+    EXPECT_FALSE(InitialsEntry::isOpen(t.g.world())) << "nobody is asked for initials";
     t.frame();
     EXPECT_FALSE(t.demo());
+    EXPECT_FALSE(InitialsEntry::isOpen(t.g.world()));
     EXPECT_EQ(t.stored(), kRecord);
     EXPECT_EQ(t.titleHighScore(), "HI-SCORE " + std::to_string(kRecord));
+    EXPECT_EQ(LocalScores::load(engine::Prefs(t.g.prefsPath())).entries(), table.entries());
 }
 
 TEST(TitleMotion, TheLogoMovesWithinTwoSecondsAndStaysStillWithReducedMotion) {
