@@ -518,9 +518,12 @@ void registerGameScene(engine::World& world) {
             w.destroy(level);
         });
     }
+    // Of the sounds, only those a round opens with: the rest are read when first played.
     def.loadSteps.push_back([](engine::World& w) {
         if (auto* audio = w.service<engine::AudioSystem>())
-            for (const SoundSpec& s : kSounds) audio->clip(std::string("Sounds/") + s.name);
+            for (const char* name : {"roundStart", "mainMusic"})
+                if (engine::AudioClip* clip = audio->clip(std::string("Sounds/") + name))
+                    audio->load(*clip);
     });
     world.registerScene("Game", std::move(def));
 }

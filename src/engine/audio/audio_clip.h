@@ -1,6 +1,8 @@
 #pragma once
 // AudioClip: one sound file, loaded once by the AudioSystem and shared by every source that
 // plays it. Its length is read from the file itself, so it is known with or without a device.
+// The system reads a clip on its first play (AudioSystem::load), not when it is named: a game
+// that never plays a sound never holds it.
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +26,7 @@ struct AudioClip {
     int frequency = 0;  // sample frames per second, as stored in the file
     int channels = 0;
     Mix_Chunk* chunk = nullptr;  // samples converted for the open device; null without one
+    bool loaded = true;          // false: named by the system, its file not read yet
 };
 
 // Reads a WAV or Ogg Vorbis file (told apart by its first bytes, not its name). With

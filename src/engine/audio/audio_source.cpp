@@ -28,10 +28,12 @@ void AudioSource::update() {
 
 void AudioSource::play() {
     if (!clip || gameObject().destroyed()) return;
+    AudioSystem* audio = system();
+    if (audio && !audio->load(*clip)) return;  // unreadable: reported, silent
     playing_ = clip;
     playingLoops_ = loop;
     startedAt_ = world().time().unscaledTime;
-    if (AudioSystem* audio = system()) audio->startChannel(*this, *clip, loop);
+    if (audio) audio->startChannel(*this, *clip, loop);
 }
 
 void AudioSource::stop() {

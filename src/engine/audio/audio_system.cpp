@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_source.h"
@@ -103,13 +104,39 @@ std::string AudioSystem::fileFor(const std::string& path) const {
 
 AudioClip* AudioSystem::clip(const std::string& path) {
     if (auto it = clips_.find(path); it != clips_.end()) return it->second.get();
-    std::string error;
-    auto loaded = loadAudioClip(path, fileFor(path), deviceOpen_, error);
-    if (!loaded) {
-        world_.log().error(error);
-        world_.setError(error);
+    std::unique_ptr<AudioClip> named;
+    if (std::string file = fileFor(path); isRegularFile(file)) {
+        named = std::make_unique<AudioClip>();
+        named->path = path;
+        named->file = std::move(file);
+        named->loaded = false;
+    } else {
+        std::string error;
+        loadAudioClip(path, file, deviceOpen_, error);  // says why, as for any unreadable file
+        report(error);
     }
-    return (clips_[path] = std::move(loaded)).get();
+    return (clips_[path] = std::move(named)).get();
+}
+
+bool AudioSystem::load(AudioClip& clip) {
+    if (clip.loaded) return clip.length > 0;
+    clip.loaded = true;
+    std::string error;
+    std::unique_ptr<AudioClip> read = loadAudioClip(clip.path, clip.file, deviceOpen_, error);
+    if (!read) {
+        report(error);
+        return false;
+    }
+    clip.length = read->length;
+    clip.frequency = read->frequency;
+    clip.channels = read->channels;
+    clip.chunk = std::exchange(read->chunk, nullptr);
+    return true;
+}
+
+void AudioSystem::report(const std::string& error) {
+    world_.log().error(error);
+    world_.setError(error);
 }
 
 void AudioSystem::setListenerVolume(float volume) {

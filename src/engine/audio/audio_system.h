@@ -42,10 +42,15 @@ class AudioSystem {
     // The file a clip's resource path names (see AudioSettings::assetsRoot).
     std::string fileFor(const std::string& path) const;
 
-    // The clip at a resource path ("Sounds/mainMusic" -> <root>/Sounds/mainMusic.wav), loaded on
-    // first use. nullptr for a missing or unreadable file: the error, naming the file, goes to
-    // the log and to the world's lastError once; later calls for that path return nullptr.
+    // The clip at a resource path ("Sounds/mainMusic" -> <root>/Sounds/mainMusic.wav). Its file
+    // is only looked for here; it is read on its first play (or load). nullptr for a missing
+    // file: the error, naming the file, goes to the log and to the world's lastError once; later
+    // calls for that path return nullptr.
     AudioClip* clip(const std::string& path);
+    // Reads a clip named by clip() if it is not read yet: its length and, with a device, its
+    // samples. False for a file that cannot be read: its error is reported once, as clip()'s,
+    // and the clip stays silent (length 0).
+    bool load(AudioClip& clip);
 
     // Global volume, 0..1, multiplying every source's own volume at once (0 silences all).
     void setListenerVolume(float volume);
@@ -74,6 +79,7 @@ class AudioSystem {
     void releaseChannel(const AudioSource& source);
 
     void openDevice();
+    void report(const std::string& error);
     int mixerVolume(const AudioSource& source) const;
     void setChannelVolume(int channel, int volume);
 

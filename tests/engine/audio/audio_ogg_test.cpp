@@ -90,6 +90,7 @@ TEST_P(OggClip, IsFoundWhereNoWavIsAndTimedLikeOne) {
 
     AudioClip* clip = audio->clip("Sounds/chirp");
     ASSERT_NE(clip, nullptr) << world.lastError();
+    ASSERT_TRUE(audio->load(*clip)) << world.lastError();
     EXPECT_EQ(clip->file, fixtureRoot() + "/Sounds/chirp.ogg");
     EXPECT_EQ(clip->frequency, kChirpFrequency);
     EXPECT_EQ(clip->channels, 1);

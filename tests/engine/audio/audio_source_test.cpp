@@ -85,6 +85,8 @@ TEST_P(AudioTest, ClipsKnowTheirLengthAndAreLoadedOnce) {
          {Case{"Sounds/beep", kBeepSeconds, 8000, 1}, Case{"Sounds/hum", 0.4, 11025, 2}}) {
         AudioClip* clip = audio->clip(c.path);
         ASSERT_NE(clip, nullptr) << c.path;
+        EXPECT_EQ(clip->chunk, nullptr) << "read on its first play, not when named";
+        ASSERT_TRUE(audio->load(*clip)) << c.path;
         EXPECT_DOUBLE_EQ(clip->length, c.seconds) << c.path;
         EXPECT_EQ(clip->frequency, c.frequency);
         EXPECT_EQ(clip->channels, c.channels);
@@ -96,23 +98,31 @@ TEST_P(AudioTest, ClipsKnowTheirLengthAndAreLoadedOnce) {
     EXPECT_EQ(linesContaining(world.log(), "cannot load"), 0);
 }
 
-TEST_P(AudioTest, MissingOrBrokenClipsAreNullAndTheErrorNamesTheFile) {
+// A missing file is found when the clip is named; a broken one when it is first played. Either
+// way the error names the file, is reported once, and the source plays nothing on no channel.
+TEST_P(AudioTest, MissingOrBrokenClipsAreSilentAndTheErrorNamesTheFile) {
     for (const char* path : {"Sounds/missing", "Sounds/broken", "Sounds/empty"}) {
         const std::string file = fixtureRoot() + "/" + path + ".wav";
+        const bool missing = std::string(path) == "Sounds/missing";
         world.log().clearCaptured();
-        EXPECT_EQ(audio->clip(path), nullptr) << path;
-        ASSERT_EQ(world.log().captured().size(), 1u) << path;
+        AudioClip* clip = audio->clip(path);
+        EXPECT_EQ(clip == nullptr, missing) << path;
+        for (int play = 0; play < 2; ++play) {
+            AudioSource& silent = makeSource(path);
+            silent.play();
+            EXPECT_FALSE(silent.isPlaying()) << path;
+            EXPECT_EQ(audio->channelOf(silent), -1) << path;
+        }
+        ASSERT_EQ(world.log().captured().size(), 1u) << path << ": reported once";
         EXPECT_NE(world.log().captured()[0].find(file), std::string::npos)
             << world.log().captured()[0];
         EXPECT_EQ(world.lastError(), world.log().captured()[0]);
-        EXPECT_EQ(audio->clip(path), nullptr);
-        EXPECT_EQ(world.log().captured().size(), 1u) << "a failed path is reported once";
+        EXPECT_EQ(audio->clip(path), clip);
+        if (clip) {
+            EXPECT_FALSE(audio->load(*clip));
+        }
+        EXPECT_EQ(world.log().captured().size(), 1u);
     }
-    // A source given no clip plays nothing and takes no channel.
-    AudioSource& silent = makeSource("Sounds/missing");
-    silent.play();
-    EXPECT_FALSE(silent.isPlaying());
-    EXPECT_EQ(audio->channelOf(silent), -1);
 }
 
 TEST_P(AudioTest, PlayRunsUntilStopAndTimeCountsFromTheStart) {
@@ -320,8 +330,8 @@ TEST(AudioWithoutDevice, ADeviceThatCannotOpenLeavesAWorkingSilentSystem) {
     auto& s = world.createObject("Speaker").addComponent<AudioSource>();
     s.clip = audio.clip("Sounds/beep");
     ASSERT_NE(s.clip, nullptr);
-    EXPECT_EQ(s.clip->chunk, nullptr);
     s.play();
+    EXPECT_EQ(s.clip->chunk, nullptr);
     EXPECT_TRUE(audio.channelPlaying(audio.channelOf(s)));
     audio.setListenerVolume(0);
     EXPECT_EQ(audio.channelVolume(audio.channelOf(s)), 0);
