@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Checks the game's screens on phone-sized windows through `flagrunner --layout-report`.
 
-For every screen below, both ways up, and the title, play, menu, initials entry and game-over
-scenes: every target a press reaches is at least 48 layout units on its shorter side and at least
-24 CSS px from the ad banner; every text in sight has letters at least 10 CSS px tall; radar
-markers are at least 8 CSS px; no two targets and no two texts overlap. Prints a table, one row a
-screen, and exits 1 if anything fails.
+For every phone screen below, both ways up, every desktop window, and the title, play, menu,
+initials entry and game-over scenes: every target a press reaches is at least 48 layout units on
+its shorter side and at least 24 CSS px from the ad banner; every text in sight has letters at
+least 10 CSS px tall; radar markers are at least 8 CSS px; no two targets and no two texts
+overlap, and no panel lies on the title's logo. Prints a table, one row a screen, and exits 1 if
+anything fails.
 
     tools/check_layouts.py path/to/flagrunner [--json-dir DIR]
 """
@@ -20,6 +21,8 @@ from concurrent.futures import ThreadPoolExecutor
 # CSS size and device scale of each phone (and one tablet).
 SCREENS = [(320, 568, 2), (360, 640, 3), (375, 667, 2), (390, 844, 3), (412, 915, 3),
            (820, 1180, 2)]
+# Desktop windows (CSS size and scale), landscape only: the game's window on a monitor.
+DESKTOPS = [(1280, 720, 1), (1920, 1080, 1), (2560, 1440, 1), (1920, 1080, 2)]
 SCENES = ['Start', 'Game', 'Menu', 'Initials', 'GameOver']
 MIN_TARGET = 48      # layout units
 AD_CLEARANCE = 24    # CSS px
@@ -76,6 +79,10 @@ def check(report):
         for b in texts[i + 1:]:
             if overlap(a['css'], b['css']):
                 faults.append('texts "%s" and "%s" overlap' % (a['text'], b['text']))
+    logo = report.get('logo')
+    for p in report.get('panels', []):
+        if logo and overlap(p['units'], logo['units']):
+            faults.append('panel %s overlaps the logo' % p['name'])
     marker = None
     for m in report['radarMarkers']:
         side = min(m['css']['w'], m['css']['h'])
@@ -110,22 +117,28 @@ def main():
     args = parser.parse_args()
     folder = args.json_dir or tempfile.mkdtemp(prefix='flagrunner-layouts-')
     os.makedirs(folder, exist_ok=True)
-    jobs = [(w, h, s, scene) for (cw, ch, s) in SCREENS for (w, h) in ((cw, ch), (ch, cw))
-            for scene in SCENES]
+    screens = [(w, h, s) for (cw, ch, s) in SCREENS for (w, h) in ((cw, ch), (ch, cw))]
+    jobs = [(w, h, s, scene) for (w, h, s) in screens + DESKTOPS for scene in SCENES]
     with ThreadPoolExecutor(max_workers=4) as pool:
         results = list(pool.map(lambda j: run(args.exe, *j, folder), jobs))
 
     failed = 0
     rows = {}
-    for (w, h, _, scene), (report, error) in zip(jobs, results):
-        row = rows.setdefault((w, h), {'faults': [], 'target': [], 'ad': [], 'letter': [],
-                                        'marker': []})
+    for (w, h, scale, scene), (report, error) in zip(jobs, results):
+        name = '%d x %d' % (w, h) + (' @%d' % scale if (w, h, scale) in DESKTOPS else '')
+        row = rows.setdefault(name, {'faults': [], 'target': [], 'ad': [], 'letter': [],
+                                     'marker': []})
         if report is None:
             row['faults'].append('%s: %s' % (scene, error))
             continue
         faults, figures = check(report)
         if scene == 'Start' and not report['adBanner']:
             faults.append('no ad banner to keep clear of')
+        if scene == 'Start' and not report.get('logo'):
+            faults.append('no logo to keep clear of')
+        if scene == 'Initials' and not any(p['name'] == 'InitialsEntry'
+                                           for p in report.get('panels', [])):
+            faults.append('no initials entry')
         row['faults'] += ['%s: %s' % (scene, f) for f in faults]
         for k, v in figures.items():
             if v is not None:
@@ -134,14 +147,14 @@ def main():
     print('| screen (CSS px) | smallest target (units) | nearest target to ad (CSS px) | '
           'smallest letters (CSS px) | smallest radar marker (CSS px) | faults |')
     print('|---|---|---|---|---|---|')
-    for (w, h), row in rows.items():
+    for name, row in rows.items():
         low = lambda k: min(row[k]) if row[k] else None
-        print('| %d x %d | %s | %s | %s | %s | %d |' % (
-            w, h, figure(low('target'), '%.1f'), figure(low('ad'), '%.1f'),
+        print('| %s | %s | %s | %s | %s | %d |' % (
+            name, figure(low('target'), '%.1f'), figure(low('ad'), '%.1f'),
             figure(low('letter'), '%.1f'), figure(low('marker'), '%.1f'), len(row['faults'])))
-    for (w, h), row in rows.items():
+    for name, row in rows.items():
         for f in row['faults']:
-            print('%d x %d %s' % (w, h, f), file=sys.stderr)
+            print('%s %s' % (name, f), file=sys.stderr)
             failed += 1
     return 1 if failed else 0
 

@@ -3,21 +3,26 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "controls/play_options.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/screen.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "platform/stick_zone.h"
 #include "presentation/radar_marker.h"
 #include "presentation/screen_layout.h"
+#include "shell/title_motion.h"
 
 namespace flagrunner {
 
 namespace {
 constexpr const char* kAdBanner = "AdsBanner";
+constexpr const char* kLogo = "Logo";
 
 const ScreenLayout* findLayout(engine::World& world) {
     engine::GameObject* canvas = world.find("Canvas");
@@ -53,6 +58,30 @@ void collectMarkers(engine::GameObject& o, const engine::Letterbox& box,
             out.push_back({o.name, box.rectToOutput(r->worldRect()), true});
     for (engine::GameObject* child : o.children()) collectMarkers(*child, box, out);
 }
+// Panels: raycast pictures that belong to no button (a button's own picture is a target).
+void collectPanels(engine::GameObject& o, const engine::Letterbox& box,
+                   std::vector<TouchTarget>& out) {
+    if (!o.activeSelf()) return;
+    const auto* image = o.getComponent<engine::Image>();
+    if (image && image->enabled && image->raycastTarget && image->sprite &&
+        !o.getComponent<engine::Selectable>())
+        if (const auto* r = o.getComponent<engine::RectTransform>())
+            out.push_back({o.name, box.rectToOutput(r->worldRect()), true});
+    for (engine::GameObject* child : o.children()) collectPanels(*child, box, out);
+}
+
+// Where the logo is drawn, stretched over the heights its ride takes it to.
+std::optional<engine::RectF> logoReach(engine::World& world, const engine::Letterbox& box) {
+    const engine::GameObject* logo = world.find(kLogo);
+    const auto* r =
+        logo && logo->activeInHierarchy() ? logo->getComponent<engine::RectTransform>() : nullptr;
+    if (!r) return std::nullopt;
+    engine::RectF rect = r->worldRect();
+    const float ride = playOptions().reducedMotion ? 0 : TitleMotion::kBobHeight;
+    rect.y -= ride;
+    rect.h += 2 * ride;
+    return box.rectToOutput(rect);
+}
 }  // namespace
 
 LayoutReport reportLayout(engine::World& world) {
@@ -78,6 +107,9 @@ LayoutReport reportLayout(engine::World& world) {
         banner && banner->activeInHierarchy())
         if (const auto* r = banner->getComponent<engine::RectTransform>())
             report.adBanner = box.rectToOutput(r->worldRect());
+    report.logo = logoReach(world, box);
+    if (engine::GameObject* canvas = world.find("Canvas"))
+        collectPanels(*canvas, box, report.panels);
 
     const auto* ui = world.service<engine::UiSystem>();
     if (!ui) return report;
@@ -151,6 +183,8 @@ std::string layoutReportJson(const LayoutReport& report, const std::string& scen
         texts.push_back(std::move(one));
     }
     j["texts"] = std::move(texts);
+    j["logo"] = optional(report.logo);
+    j["panels"] = targetsJson(report.panels, report);
     return j.dump(1);
 }
 

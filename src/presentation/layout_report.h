@@ -1,8 +1,9 @@
 #pragma once
 // What the screen shows for fingers and eyes, in the window's points (origin top-left, y down):
-// its orientation, the maze view, the radar and its markers, the ad banner, every touch target
-// and every text in sight. The browser test reads it through the page's probe, the desktop
-// tests directly, and `flagrunner --layout-report FILE` writes it as JSON (layoutReportJson).
+// its orientation, the maze view, the radar and its markers, the ad banner, every touch target,
+// every text in sight, the title's logo and the panels. The browser test reads it through the
+// page's probe, the desktop tests directly, and `flagrunner --layout-report FILE` writes it as JSON
+// (layoutReportJson).
 
 #include <optional>
 #include <string>
@@ -45,6 +46,11 @@ struct LayoutReport {
     std::vector<TouchTarget> zones;
     // Texts in sight: not empty, not transparent, not under a panel drawn over them.
     std::vector<ShownText> texts;
+    // The title's logo, over the whole of its ride up and down; none outside the title.
+    std::optional<engine::RectF> logo;
+    // The main canvas's panels in sight: pictures that take presses for no button of theirs,
+    // hiding what lies under them (the initials entry, the top ten).
+    std::vector<TouchTarget> panels;
 };
 
 // A slider's handle is listed after the slider, as a target of its own.

@@ -88,7 +88,7 @@ void addCelebration(engine::World& w, engine::GameObject& panel, const RecordRan
         piece->raycastTarget = false;
     }
     engine::Text& badge =
-        ui::text(w, "InitialsRank", &panel, Place{{0.5f, 1}, {0.5f, 0.5f}, {0, -88}, {640, 52}},
+        ui::text(w, "InitialsRank", &panel, Place{{0.5f, 1}, {0.5f, 0.5f}, {0, -94}, {640, 52}},
                  rankText(rank), 48, ui::kYellow);
     badge.effect = engine::TextEffect::Outline;
     badge.effectColor = {0.05f, 0.04f, 0.1f, 1};

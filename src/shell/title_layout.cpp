@@ -73,6 +73,9 @@ void TitleLayout::update() {
     if (!table_) table_ = refOf(world().find(kTopScoresName));  // found while shown
     for (engine::GameObject* b : {startButton, dailyButton, table_.get()})
         if (b && b->activeSelf() == panel) b->setActive(!panel);
+    const bool covered = entryCovers_ && InitialsEntry::isOpen(world());
+    for (engine::GameObject* o : {logo, highScore ? &highScore->gameObject() : nullptr})
+        if (o && o->activeSelf() == covered) o->setActive(!covered);
     // The loading bar takes the notice's place once a game is on its way.
     if (notice) {
         const bool loading = statusBar && statusBar->activeSelf();
@@ -257,19 +260,37 @@ void TitleLayout::apply() {
         r->setSize(side, side);
         centreAt(*r, between);
     }
-    if (auto* r = rectOf(world().find(InitialsEntry::kObjectName))) {
-        // Under the high score where its buttons stay a thumb's size there, else the screen's
-        // whole height.
-        const auto* arrow = rectOf(world().find("InitialUp1"));
-        const float button = arrow ? arrow->size().y : kMinTouchTarget;
-        float high = y;  // just under the high score
-        float scale = fitScale(r->size(), {fullWidth, high - bottom}, kMaxTableScale);
-        if (scale * button < kMinTouchTarget) {
-            high = top;
-            scale = fitScale(r->size(), {fullWidth, high - bottom}, kMaxTableScale);
-        }
-        centreAt(*r, {left + fullWidth / 2, (bottom + high) / 2}, scale);
+    if (auto* r = rectOf(world().find(InitialsEntry::kObjectName))) placeEntry(*r, beside, y);
+}
+
+void TitleLayout::placeEntry(engine::RectTransform& entry, bool beside, float underScore) {
+    // Under the high score where its buttons stay a thumb's size there; on a phone on its side,
+    // in the top ten's place beside the logo; else over the screen's whole height, the logo and
+    // the high score put away while it is open.
+    const float left = safe_.left, right = canvas_.x - safe_.right;
+    const float bottom = safe_.bottom, top = canvas_.y - safe_.top;
+    const float fullWidth = std::max(0.0f, right - left);
+    const auto* arrow = rectOf(world().find("InitialUp1"));
+    const float button = arrow ? arrow->size().y : kMinTouchTarget;
+    auto scaleIn = [&](float width, float height) {
+        return fitScale(entry.size(), {width, height}, kMaxTableScale);
+    };
+    auto thumbSized = [&](float scale) { return scale * button >= kMinTouchTarget; };
+    entryCovers_ = false;
+    if (const float scale = scaleIn(fullWidth, underScore - bottom); thumbSized(scale)) {
+        centreAt(entry, {left + fullWidth / 2, (bottom + underScore) / 2}, scale);
+        return;
     }
+    const float side = fullWidth / 2;          // the half the top ten takes beside the rest
+    for (const float margin : {kGap, 0.0f}) {  // clear of the screen's edges if it can be
+        const float scale = scaleIn(side, top - bottom - 2 * margin);
+        if (beside && thumbSized(scale)) {
+            centreAt(entry, {right - side / 2, (bottom + top) / 2}, scale);
+            return;
+        }
+    }
+    centreAt(entry, {left + fullWidth / 2, (bottom + top) / 2}, scaleIn(fullWidth, top - bottom));
+    entryCovers_ = true;
 }
 
 }  // namespace flagrunner

@@ -10,6 +10,7 @@
 
 namespace engine {
 class GameObject;
+class RectTransform;
 class Text;
 }  // namespace engine
 
@@ -33,11 +34,14 @@ class TitleLayout : public engine::Component {
 
   private:
     void apply();
+    // The initials entry, below `underScore` (the high score's foot) where it can be.
+    void placeEntry(engine::RectTransform& entry, bool beside, float underScore);
 
     engine::Ref<engine::GameObject> table_;  // the top ten, when the title has one
     engine::Vec2 canvas_;
     engine::Insets safe_;
     float pixelsPerUnit_ = 0;
+    bool entryCovers_ = false;  // the initials entry takes the logo's and high score's place
 };
 
 }  // namespace flagrunner

@@ -19,6 +19,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "leaderboard/initials_entry.h"
 #include "presentation/layout_report.h"
 #include "scenes/game_harness.h"
 
@@ -232,6 +233,49 @@ TEST(ScreenLayout, TheSizeSliderScalesTheStickSmokeAndGearTogether) {
         if (t.active) {
             EXPECT_TRUE(inside(t.rect, safeRect(kScreens[0]))) << t.name;
         }
+    }
+}
+
+// The initials entry keeps clear of the logo: under the high score, beside the logo on a phone on
+// its side, or, where neither leaves its arrows a thumb's size, over the whole screen with the
+// logo and the high score put away until it closes.
+TEST(ScreenLayout, TheInitialsEntryKeepsClearOfTheLogo) {
+    struct Case {
+        ScreenCase screen;
+        bool logoShown;
+    };
+    const Case cases[] = {
+        {kScreens[0], true},                                        // under the high score
+        {kScreens[1], true},                                        // beside the logo
+        {{"DesktopFullHd", 1920, 1080, 1920, 1080, 96, {}}, true},  // under the high score
+        {{"SmallFourByThree", 480, 360, 960, 720, 320, {}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen.name);
+        GameHarness g(1);
+        useScreen(g, c.screen);
+        ASSERT_TRUE(g.endGameWith(12340));
+        g.frames(2);
+        const LayoutReport r = reportLayout(g.world());
+        const auto entry = std::find_if(r.panels.begin(), r.panels.end(), [](const TouchTarget& p) {
+            return p.name == "InitialsEntry";
+        });
+        ASSERT_NE(entry, r.panels.end());
+        EXPECT_TRUE(inside(entry->rect, safeRect(c.screen)));
+        EXPECT_EQ(r.logo.has_value(), c.logoShown);
+        if (r.logo) {
+            EXPECT_FALSE(overlap(entry->rect, *r.logo));
+        }
+        const bool scoreShown = std::any_of(r.texts.begin(), r.texts.end(), [](const ShownText& t) {
+            return t.text.starts_with("HI-SCORE");
+        });
+        EXPECT_EQ(scoreShown, c.logoShown);
+        expectThumbSized(r, c.screen, {"InitialUp1", "InitialDown3", "InitialsOk"}, "initials");
+
+        for (char letter : {'A', 'B', 'C'})
+            g.find("InitialsEntry")->getComponent<InitialsEntry>()->type(letter);
+        g.frames(1);
+        EXPECT_TRUE(reportLayout(g.world()).logo.has_value()) << "back once the entry closes";
     }
 }
 
