@@ -27,6 +27,7 @@ struct AudioClip {
     int channels = 0;
     Mix_Chunk* chunk = nullptr;  // samples converted for the open device; null without one
     bool loaded = true;          // false: named by the system, its file not read yet
+    bool awaited = false;        // its file comes later (AudioSystem::expectLater); length 0
 };
 
 // Reads a WAV or Ogg Vorbis file (told apart by its first bytes, not its name). With

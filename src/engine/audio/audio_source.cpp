@@ -28,6 +28,8 @@ void AudioSource::update() {
 
 void AudioSource::play() {
     if (!clip || gameObject().destroyed()) return;
+    // A one-shot whose file has not come yet is not heard late: it did not play.
+    if (clip->awaited && !loop) return;
     AudioSystem* audio = system();
     if (audio && !audio->load(*clip)) return;  // unreadable: reported, silent
     playing_ = clip;
@@ -54,6 +56,7 @@ bool AudioSource::isPlaying() const {
 float AudioSource::time() const {
     if (!isPlaying()) return 0;
     const double t = elapsed();
+    if (playing_->length <= 0) return static_cast<float>(t);  // still awaiting its file
     return static_cast<float>(playingLoops_ ? std::fmod(t, playing_->length) : t);
 }
 

@@ -31,6 +31,8 @@ class AudioSource : public Component {
     bool isPlaying() const;
     // Seconds into the clip (0 when not playing; wraps round for a looping clip).
     float time() const;
+    // The clip this source is playing, or nullptr.
+    const AudioClip* playingClip() const { return isPlaying() ? playing_ : nullptr; }
 
     void awake() override;
     // Carries a change of `volume` to the mixer.

@@ -119,6 +119,7 @@ AudioClip* AudioSystem::clip(const std::string& path) {
 }
 
 bool AudioSystem::load(AudioClip& clip) {
+    if (clip.awaited) return true;
     if (clip.loaded) return clip.length > 0;
     clip.loaded = true;
     std::string error;
@@ -131,6 +132,45 @@ bool AudioSystem::load(AudioClip& clip) {
     clip.frequency = read->frequency;
     clip.channels = read->channels;
     clip.chunk = std::exchange(read->chunk, nullptr);
+    return true;
+}
+
+void AudioSystem::expectLater(const std::string& path) {
+    std::unique_ptr<AudioClip>& slot = clips_[path];
+    if (slot && !slot->awaited) return;  // already here
+    slot = std::make_unique<AudioClip>();
+    slot->path = path;
+    slot->file = fileFor(path);
+    slot->awaited = true;
+}
+
+bool AudioSystem::waitingFor(const std::string& path) const {
+    const auto it = clips_.find(path);
+    return it != clips_.end() && it->second && it->second->awaited;
+}
+
+bool AudioSystem::arrived(const std::string& path) {
+    std::unique_ptr<AudioClip>& slot = clips_[path];
+    if (!slot) {
+        slot = std::make_unique<AudioClip>();
+        slot->path = path;
+        slot->awaited = true;
+    }
+    // Sources hold the clip itself: it is filled in where it is.
+    AudioClip& clip = *slot;
+    if (!clip.awaited) return load(clip);
+    clip.file = fileFor(path);
+    clip.awaited = false;
+    clip.loaded = false;
+    if (!load(clip)) {
+        clip.awaited = true;  // a later arrival may still bring it
+        return false;
+    }
+    for (int channel = 0; channel < channels_.size(); ++channel) {
+        const AudioSource* source = channels_.owner(channel);
+        if (deviceOpen_ && clip.chunk && source && source->playingClip() == &clip)
+            Mix_PlayChannel(channel, clip.chunk, -1);
+    }
     return true;
 }
 

@@ -49,8 +49,19 @@ class AudioSystem {
     AudioClip* clip(const std::string& path);
     // Reads a clip named by clip() if it is not read yet: its length and, with a device, its
     // samples. False for a file that cannot be read: its error is reported once, as clip()'s,
-    // and the clip stays silent (length 0).
+    // and the clip stays silent (length 0). True for an awaited clip, which plays unheard.
     bool load(AudioClip& clip);
+
+    // A clip whose file comes later (the browser build fetches its music after the title is up):
+    // until arrived(path), clip(path) gives a clip of no samples that plays unheard, with no
+    // error. A looping source started on it meanwhile counts as playing; a one-shot plays nothing.
+    void expectLater(const std::string& path);
+    // The file of an expected clip is now there: it is read into the same clip, and every looping
+    // source playing it is heard from then on. False (the error reported, the clip still
+    // awaited) when the file cannot be read.
+    bool arrived(const std::string& path);
+    // Whether a clip at this path is still waiting for its file.
+    bool waitingFor(const std::string& path) const;
 
     // Global volume, 0..1, multiplying every source's own volume at once (0 silences all).
     void setListenerVolume(float volume);

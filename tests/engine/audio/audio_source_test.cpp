@@ -3,9 +3,11 @@
 #include "engine/audio/audio_source.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -380,3 +382,54 @@ TEST(AudioWithoutDevice, SourcesKeepTheirStateWithNoAudioSystem) {
 }
 
 }  // namespace
+
+// A clip expected later (the browser fetches its music after the title is up): silent and no
+// error until its file comes, then heard where a looping source was already playing it.
+TEST_P(AudioTest, AnExpectedClipIsSilentUntilItsFileArrivesThenLoopsAreHeard) {
+    namespace fs = std::filesystem;
+    const fs::path root =
+        fs::temp_directory_path() / ("flagrunner-late-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Sounds");
+    world.setService(std::make_shared<Assets>(root.string(), &world.log()));
+    const fs::path file = root / "Sounds/later.wav";
+
+    audio->expectLater("Sounds/later");
+    AudioClip* clip = audio->clip("Sounds/later");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(audio->waitingFor("Sounds/later"));
+    EXPECT_EQ(clip->chunk, nullptr);
+    AudioSource& music = makeSource("Sounds/later", true);
+    AudioSource& jingle = makeSource("Sounds/later");
+    music.play();
+    jingle.play();
+    advance(0.1f);
+    EXPECT_TRUE(music.isPlaying()) << "a loop plays on, unheard, while it waits";
+    EXPECT_FALSE(jingle.isPlaying()) << "a one-shot is not heard late";
+    if (GetParam()) {
+        EXPECT_FALSE(heard(music));
+    }
+    EXPECT_EQ(linesContaining(world.log(), "cannot load"), 0);
+
+    // A file that cannot be read leaves the clip waiting, and says so.
+    fs::copy_file(fixtureRoot() + "/Sounds/broken.wav", file);
+    EXPECT_FALSE(audio->arrived("Sounds/later"));
+    EXPECT_EQ(linesContaining(world.log(), file.string()), 1);
+    EXPECT_TRUE(audio->waitingFor("Sounds/later"));
+
+    fs::copy_file(fixtureRoot() + "/Sounds/beep.wav", file, fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(audio->arrived("Sounds/later"));
+    EXPECT_FALSE(audio->waitingFor("Sounds/later"));
+    EXPECT_EQ(audio->clip("Sounds/later"), clip) << "the sources' clip is filled in";
+    EXPECT_DOUBLE_EQ(clip->length, kBeepSeconds);
+    EXPECT_EQ(clip->chunk != nullptr, GetParam());
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_TRUE(heard(music));
+    EXPECT_FALSE(jingle.isPlaying());
+    jingle.play();
+    EXPECT_TRUE(heard(jingle));
+    advance(0.3f);
+    EXPECT_FALSE(jingle.isPlaying());
+    EXPECT_TRUE(heard(music));
+    fs::remove_all(root);
+}
