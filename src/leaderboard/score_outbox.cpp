@@ -112,6 +112,13 @@ bool ScoreOutbox::setAside(const WaitingScore& entry, const std::string& reason,
     // The game is kept whether or not its reason could be written beside it.
     std::string ignored;
     engine::writeWholeFile(to.string() + ".reason", reason + "\n", ignored);
+    // Kept for the player to look into, not for ever: a server that refuses every game (another
+    // build's, say) would fill the data folder.
+    const std::vector<WaitingScore> kept = ScoreOutbox(refused.string()).waiting();
+    for (std::size_t i = 0; i + kMaxRefused < kept.size(); ++i) {
+        fs::remove(kept[i].path, ec);
+        fs::remove(kept[i].path + ".reason", ec);
+    }
     return true;
 }
 

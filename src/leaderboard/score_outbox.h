@@ -7,7 +7,7 @@
 //   00001766632800001-ABC-12340.frreplay
 // Oldest first; at most kMaxWaiting wait, and the oldest gives way to a new one beyond that. A
 // game the server refused is moved to the "refused" folder beside a ".reason" file saying why:
-// it is kept, never sent again.
+// it is kept, never sent again; the newest kMaxRefused are kept, the older ones removed.
 
 #include <optional>
 #include <string>
@@ -25,6 +25,7 @@ struct WaitingScore {
 class ScoreOutbox {
   public:
     static constexpr int kMaxWaiting = 20;
+    static constexpr int kMaxRefused = 50;
     static constexpr const char* kFolder = "outbox";
     static constexpr const char* kRefusedFolder = "refused";
 
@@ -35,7 +36,8 @@ class ScoreOutbox {
     // The waiting files, oldest first; files whose names are not the queue's own are left alone.
     std::vector<WaitingScore> waiting() const;
     void remove(const WaitingScore& entry) const;
-    // Moves the game to the refused folder with its reason; false with `error` if it could not.
+    // Moves the game to the refused folder with its reason, and removes the oldest refused games
+    // (and their reasons) beyond kMaxRefused; false with `error` if it could not move it.
     bool setAside(const WaitingScore& entry, const std::string& reason, std::string& error) const;
     // Removes the part files of writes that were stopped (a kill, a power cut); how many.
     int removeLeftovers() const;

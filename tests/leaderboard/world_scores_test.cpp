@@ -197,4 +197,38 @@ TEST(ScoreOutbox, RefusedGamesAreKeptWithTheirReasonAndPartFilesSwept) {
     fs::remove_all(dir);
 }
 
+TEST(ScoreOutbox, KeepsOnlyTheNewestRefusedGamesAndNeverTouchesTheQueue) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("flagrunner-outbox-cap-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path refusedDir = dir / "outbox" / "refused";
+    ScoreOutbox outbox((dir / "outbox").string());
+    std::string error;
+    fs::create_directories(refusedDir);
+    std::ofstream(refusedDir / "notes.txt") << "mine";
+    const int refusedCount = ScoreOutbox::kMaxRefused + 2;
+    for (int i = 0; i < refusedCount; ++i) {
+        ASSERT_TRUE(outbox.add("ABC", i, "tape", error)) << error;
+        ASSERT_TRUE(outbox.setAside(outbox.waiting().at(0), "refused", error)) << error;
+    }
+    ASSERT_TRUE(outbox.add("XYZ", 7, "waiting", error)) << error;
+    ASSERT_TRUE(outbox.add("XYZ", 8, "refused last", error)) << error;
+    ASSERT_TRUE(outbox.setAside(outbox.waiting().at(1), "refused", error)) << error;
+
+    const auto refused = ScoreOutbox(refusedDir.string()).waiting();
+    ASSERT_EQ(refused.size(), static_cast<std::size_t>(ScoreOutbox::kMaxRefused));
+    EXPECT_EQ(refused.front().score, 3) << "the three oldest went";
+    EXPECT_EQ(refused.back().initials, "XYZ");
+    int reasons = 0;
+    for (const auto& entry : fs::directory_iterator(refusedDir))
+        reasons += entry.path().extension() == ".reason";
+    EXPECT_EQ(reasons, ScoreOutbox::kMaxRefused) << "each went with its reason";
+    EXPECT_TRUE(fs::exists(refusedDir / "notes.txt"));
+    const auto waiting = outbox.waiting();
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting[0].score, 7);
+    fs::remove_all(dir);
+}
+
 }  // namespace
