@@ -137,7 +137,10 @@ class Settings : public engine::Component {
     void playRoundMusic();
     void writeRoundText();
     void clearPressFlags();
-    void countOneFuelUnit();
+    // One step of counting the fuel left (`units`, as read when the count began) into the score,
+    // to the fuel bonus's sound; `step` counts from 0. The seconds to wait before the next step,
+    // or none once the count is over and the scores saved.
+    std::optional<float> fuelCountStep(int step, int units);
     void beginRoundClear();
     bool handOverClearedRound();
 

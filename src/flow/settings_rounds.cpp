@@ -1,4 +1,7 @@
 // Crashes, restarts, game over, scoring and the two fuel counts.
+#include <algorithm>
+#include <optional>
+
 #include "controls/ui.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
@@ -107,17 +110,9 @@ engine::Routine Settings::gameOver() {
         startLevelCompleted = false;
         isBonusTime = true;
         if (UI* ui = UI::control.get(); ui && ui->MsgWin) ui->MsgWin->setActive(true);
-        const int FuelValue = static_cast<int>(Fuel);
-        if (FuelValue != 0) {
-            SoundManager::play("fuelBonus");
-            for (int i = FuelValue; i >= 0; --i) {
-                countOneFuelUnit();
-                co_await engine::WaitForSeconds{kCountStep};
-            }
-            co_await engine::WaitForSeconds{kCountTail};
-            SoundManager::stop("fuelBonus");
-        }
-        saveScores();
+        const int units = static_cast<int>(Fuel);
+        for (int step = 0; const std::optional<float> wait = fuelCountStep(step, units); ++step)
+            co_await engine::WaitForSeconds{*wait};
         isBonusTime = false;
         ++Round;
         if (UI* ui = UI::control.get(); ui && ui->MsgWin) ui->MsgWin->setActive(false);
@@ -194,27 +189,34 @@ void Settings::saveScores() {
     }
 }
 
-void Settings::countOneFuelUnit() {
-    Scores += kPointsPerFuelUnit;
-    checkScores();
-    Fuel -= 1;
+std::optional<float> Settings::fuelCountStep(int step, int units) {
+    if (units == 0) {
+        saveScores();
+        return std::nullopt;
+    }
+    // Each unit and one more (as a count from `units` down to 0 goes), a short wait apart, then
+    // a pause with the sound still on.
+    const int counts = std::max(units + 1, 0);
+    if (step == 0) SoundManager::play("fuelBonus");
+    if (step < counts) {
+        Scores += kPointsPerFuelUnit;
+        checkScores();
+        Fuel -= 1;
+        return kCountStep;
+    }
+    if (step == counts) return kCountTail;
+    SoundManager::stop("fuelBonus");
+    saveScores();
+    return std::nullopt;
 }
 
 engine::Routine Settings::countBonus() {
     isBonusTime = true;
     const float originalFuelValue = Fuel;
     isGameStart = false;
-    const int FuelValue = static_cast<int>(Fuel);
-    if (FuelValue != 0) {
-        SoundManager::play("fuelBonus");
-        for (int i = FuelValue; i >= 0; --i) {
-            countOneFuelUnit();
-            co_await engine::WaitForSeconds{kCountStep};
-        }
-        co_await engine::WaitForSeconds{kCountTail};
-        SoundManager::stop("fuelBonus");
-    }
-    saveScores();
+    const int units = static_cast<int>(Fuel);
+    for (int step = 0; const std::optional<float> wait = fuelCountStep(step, units); ++step)
+        co_await engine::WaitForSeconds{*wait};
     isBonusTime = false;
     Fuel = originalFuelValue;
     isGameStart = true;
@@ -224,17 +226,9 @@ engine::Routine Settings::countBonusLevelCompleted() {
     isBonusTime = true;
     isGameStart = false;
     co_await engine::WaitForSeconds{kRoundClearLead};
-    const int FuelValue = static_cast<int>(Fuel);
-    if (FuelValue != 0) {
-        SoundManager::play("fuelBonus");
-        for (int i = FuelValue; i >= 0; --i) {
-            countOneFuelUnit();
-            co_await engine::WaitForSeconds{kCountStep};
-        }
-        co_await engine::WaitForSeconds{kCountTail};
-        SoundManager::stop("fuelBonus");
-    }
-    saveScores();
+    const int units = static_cast<int>(Fuel);
+    for (int step = 0; const std::optional<float> wait = fuelCountStep(step, units); ++step)
+        co_await engine::WaitForSeconds{*wait};
     isBonusTime = false;
     co_await engine::WaitForSeconds{kRoundClearTail};
     ++Round;
