@@ -1,4 +1,5 @@
-// The desktop's way to the leaderboard's server: cpp-httplib on one worker thread, so that a slow
+// The desktop's way to the leaderboard's server, built as a module of its own that the game
+// loads when a server is set (http_module.cpp): cpp-httplib on one worker thread, so that a slow
 // or absent server never holds a frame. Requests go out one at a time, in the order made. What
 // the server sends is bounded as it arrives: its size by the limits' caps (the library hands the
 // body over decompressed, piece by piece), its time by a deadline a watchdog enforces by closing
@@ -223,12 +224,13 @@ class HttplibTransport : public ScoreTransport {
 
 }  // namespace
 
-std::unique_ptr<ScoreTransport> makeScoreTransport(const std::string& baseUrl,
-                                                   const TransportLimits& limits) {
+}  // namespace flagrunner
+
+// The module's one entry point (see http_module.h): the game asks for it by this name.
+extern "C" __attribute__((visibility("default"))) flagrunner::ScoreTransport*
+flagrunner_http_transport(const std::string& baseUrl, const flagrunner::TransportLimits& limits) {
     // The HTTP library writes to its sockets without MSG_NOSIGNAL: a server that hangs up while
     // a game is being sent would end the whole game with SIGPIPE. Its error return is enough.
     std::signal(SIGPIPE, SIG_IGN);
-    return std::make_unique<HttplibTransport>(baseUrl, limits);
+    return new flagrunner::HttplibTransport(baseUrl, limits);
 }
-
-}  // namespace flagrunner
