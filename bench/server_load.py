@@ -8,8 +8,10 @@ read waits.
                                [--submitters 16] [--readers 8] [--workers 2] [--seconds 120]
                                [--slow-connections 200] [--postgresql]
 
-The listed games are written straight into the database (their ranks' counts built as the
-schema's step builds them) before the server starts. Bounded in count and time: each game is
+The listed games are written straight into a database that stands at the schema's step before
+ranks were counted (SQLite: made with the steps of the server's own schema file; PostgreSQL: made
+by the server, then set back to that step), and the server takes the later steps itself when it
+starts, as it would on upgrading a board of that size. Bounded in count and time: each game is
 submitted once, and the run stops when all are done or after --seconds, whichever is first.
 Verifications per second per core are the verified games over the CPU time the server and its
 verifying children used (so they do not depend on how many cores the machine has); reads are
@@ -19,6 +21,7 @@ import argparse
 import concurrent.futures
 import os
 import random
+import re
 import select
 import socket
 import sqlite3
@@ -42,60 +45,68 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / ticks, (int(fields[13]) + int(fields[14])) / ticks
 
 
-# The counts by prefix of every board (see src/server/boards.h), as schema step 4 builds them.
-RANK_COUNTS = """
-INSERT INTO rank_counts
-    SELECT 0, l, score >> (4 * (8 - l)), COUNT(*) FROM scores, levels WHERE day IS NULL
-    GROUP BY l, score >> (4 * (8 - l))
-    UNION ALL
-    SELECT 1000000 + on_day, l, score >> (4 * (8 - l)), COUNT(*) FROM scores, levels
-    WHERE on_day IS NOT NULL GROUP BY on_day, l, score >> (4 * (8 - l))
-    UNION ALL
-    SELECT 2000000 + on_week, l, score >> (4 * (8 - l)), COUNT(*) FROM scores, levels
-    WHERE on_week IS NOT NULL GROUP BY on_week, l, score >> (4 * (8 - l))
-"""
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+SCHEMA_FILES = {"sqlite": "src/server/sqlite_schema.cpp",
+                "postgresql": "src/server/postgres_schema.cpp"}
+
+
+def schema_steps(store):
+    """The server's own schema steps for `store`, as its source holds them: {version: sql}."""
+    with open(os.path.join(ROOT, SCHEMA_FILES[store])) as f:
+        text = f.read()
+    steps = re.findall(r'\{(\d+), "[^"]*", R"sql\((.*?)\)sql"\}', text, re.S)
+    if not steps:
+        sys.exit(f"no schema steps found in {SCHEMA_FILES[store]}")
+    return {int(version): sql for version, sql in steps}
+
+
+def before_ranks(steps):
+    """The last step before the one that counts ranks by prefix (see src/server/boards.h): the
+    listed games go in there, and the server builds their ties and counts as it upgrades."""
+    return min(v for v, sql in steps.items() if "rank_counts" in sql) - 1
 
 
 def listed_rows(count, now):
     """Games as a board of `count` would hold them: scores spread as players' are (most low,
     a few high, many equal), sent over the last week."""
     rng = random.Random(1)
-    ties = {}
     for i in range(1, count + 1):
         score = int(rng.paretovariate(1.2) * 500) // 10 * 10
         at = now - rng.randrange(7 * 86400)
-        tie = ties.get(score, 0)
-        ties[score] = tie + 1
-        yield (i, "AAA", score, 1 + score // 5000, 3600, at, None, f"seed-{i}", b"seed", tie,
-               at // 86400, (at // 86400 + 3) // 7)
+        yield (i, "AAA", score, 1 + score // 5000, 3600, at, None, f"seed-{i}", b"seed")
+
+
+LISTED_COLUMNS = "id, initials, score, round, frames, at, submission, replay_hash, replay"
 
 
 def seed_sqlite(path, count):
+    steps = schema_steps("sqlite")
+    version = before_ranks(steps)
     db = sqlite3.connect(path)
-    db.executemany("INSERT INTO scores (id, initials, score, round, frames, at, submission, "
-                   "replay_hash, replay, tie, on_day, on_week) VALUES "
-                   "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+    for v in sorted(steps):
+        if v <= version:
+            db.executescript(steps[v])
+    db.execute(f"PRAGMA user_version = {version}")
+    db.executemany(f"INSERT INTO scores ({LISTED_COLUMNS}) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                    listed_rows(count, int(time.time())))
-    db.execute("DELETE FROM rank_counts")
-    db.execute("WITH RECURSIVE levels(l) AS (SELECT 0 UNION ALL SELECT l + 1 FROM levels "
-               "WHERE l < 8)" + RANK_COUNTS)
     db.commit()
     db.close()
+    fixture.give_to_user(path)
 
 
 def seed_postgres(pg, count):
+    """Into the database a server made: then back to the step before ranks, whose later steps
+    are written to be taken again."""
     path = os.path.join(pg.dir, "..", "listed.tsv")
     with open(path, "w") as f:
         for r in listed_rows(count, int(time.time())):
             f.write("\t".join("\\N" if v is None else ("\\x7365656" + "4" if isinstance(v, bytes)
                                                         else str(v)) for v in r) + "\n")
     fixture.give_to_user(path)
-    pg.query(f"COPY scores (id, initials, score, round, frames, at, submission, replay_hash, "
-             f"replay, tie, on_day, on_week) FROM '{os.path.abspath(path)}'")
-    pg.query(f"SELECT setval('scores_id_seq', {count}); DELETE FROM rank_counts; "
-             "INSERT INTO rank_counts " + RANK_COUNTS.split("INSERT INTO rank_counts", 1)[1]
-             .replace("levels", "generate_series(0, 8) AS l").replace("scores, generate_series",
-                                                                     "scores, generate_series"))
+    pg.query(f"COPY scores ({LISTED_COLUMNS}) FROM '{os.path.abspath(path)}'")
+    version = before_ranks(schema_steps("postgresql"))
+    pg.query(f"SELECT setval('scores_id_seq', {count}); "
+             f"UPDATE schema_version SET version = {version}")
 
 
 def percentile(values, p):
@@ -126,19 +137,20 @@ def main():
         extra = ["--workers", str(args.workers), "--submit-rate", "1e6", "--read-rate", "1e6",
                  "--connections-per-address", "32"]
         db = None
+        started = time.monotonic()
         if args.postgresql:
             pg = fixture.Postgres(ws)
             db = pg.url
-        # The schema first, from a server of its own; then the listed games.
-        first = fixture.Server(ws, binary, "load", db, extra)
-        first.stop()
-        started = time.monotonic()
-        if pg:
+            fixture.Server(ws, binary, "load", db, extra).stop()  # the schema, from a server
             seed_postgres(pg, args.listed)
         else:
-            seed_sqlite(os.path.join(first.data, "scores.db"), args.listed)
+            seed_sqlite(os.path.join(ws.folder("load", for_user=True), "scores.db"), args.listed)
         print(f"listed {args.listed} games in {time.monotonic() - started:.0f} s", flush=True)
+        started = time.monotonic()
+        fixture.START_TIMEOUT = max(fixture.START_TIMEOUT, 600)  # it counts a board's ranks
         server = fixture.Server(ws, binary, "load", db, extra)
+        print(f"the server took the schema's later steps and started in "
+              f"{time.monotonic() - started:.0f} s", flush=True)
         pid = server.pid()
 
         # Slow clients: a request begun and never finished, from another address; each one the
