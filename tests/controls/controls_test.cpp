@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/touch_controls.h"
 #include "controls/ui.h"
 #include "engine/audio/audio_system.h"
 #include "engine/render/screen.h"
@@ -18,53 +19,12 @@
 #include "scenes/game_harness.h"
 
 using namespace flagrunner;
+using flagrunner::testing::Fingers;
+using flagrunner::testing::Flags;
+using flagrunner::testing::flagsOf;
 using flagrunner::testing::GameHarness;
 
 namespace {
-
-struct Flags {
-    bool up, down, left, right;
-    bool operator==(const Flags&) const = default;
-};
-
-Flags flagsOf(const UI& ui) {
-    return {ui.isPressUp, ui.isPressDown, ui.isPressLeft, ui.isPressRight};
-}
-
-std::ostream& operator<<(std::ostream& os, const Flags& f) {
-    return os << "{up " << f.up << ", down " << f.down << ", left " << f.left << ", right "
-              << f.right << "}";
-}
-
-class Controls {
-  public:
-    explicit Controls(GameHarness& g) : g_(g), ui_(*g.world().service<engine::UiSystem>()) {}
-
-    void press(std::int64_t finger, engine::Vec2 at) {
-        send(finger, engine::PointerPhase::Down, at);
-    }
-    void drag(std::int64_t finger, engine::Vec2 at) {
-        send(finger, engine::PointerPhase::Move, at);
-    }
-    void lift(std::int64_t finger, engine::Vec2 at) { send(finger, engine::PointerPhase::Up, at); }
-    void click(engine::Vec2 at) {
-        press(9, at);
-        lift(9, at);
-    }
-    // The centre of a widget, in canvas units.
-    engine::Vec2 centreOf(const std::string& name) {
-        const engine::RectF r = g_.find(name)->getComponent<engine::RectTransform>()->worldRect();
-        return {r.x + r.w / 2, r.y + r.h / 2};
-    }
-    engine::Vec2 stickCentre() { return centreOf("Joystick"); }
-
-  private:
-    void send(std::int64_t finger, engine::PointerPhase phase, engine::Vec2 at) {
-        ui_.dispatch(engine::PointerEvent{finger, phase, at});
-    }
-    GameHarness& g_;
-    engine::UiSystem& ui_;
-};
 
 engine::Vec2 plus(engine::Vec2 a, engine::Vec2 b) {
     return {a.x + b.x, a.y + b.y};
@@ -85,7 +45,7 @@ TEST_P(JoystickDirections, PickTheLargerAxisAndLeaveTiesAndRestAlone) {
     g.frames(2);
     ASSERT_TRUE(g.settings().isGameStart);
     ASSERT_TRUE(g.ui().IsJoystick);
-    Controls c(g);
+    Fingers c(g);
     g.ui().isPressUp = g.ui().isPressLeft = true;
     g.ui().isPressDown = g.ui().isPressRight = false;
     g.ui().isPressFart = true;
@@ -109,7 +69,7 @@ TEST(Joystick, ReleasedKeepsTheLastDirectionAndReadsNothingBeforeTheRoundRuns) {
     {
         GameHarness g(1);
         g.frames(2);
-        Controls c(g);
+        Fingers c(g);
         const engine::Vec2 centre = c.stickCentre();
         c.press(1, plus(centre, {70, 0}));
         c.drag(1, plus(centre, {900, 30}));  // a finger that slides off the base keeps steering
@@ -127,7 +87,7 @@ TEST(Joystick, ReleasedKeepsTheLastDirectionAndReadsNothingBeforeTheRoundRuns) {
         GameHarness g(4);  // the challenging stage's banner holds the round back
         g.frames(2);
         ASSERT_FALSE(g.settings().isGameStart);
-        Controls c(g);
+        Fingers c(g);
         c.press(1, plus(c.stickCentre(), {70, 0}));
         g.physicsSteps(10);
         EXPECT_EQ(flagsOf(g.ui()), (Flags{false, false, false, false}));
@@ -137,7 +97,7 @@ TEST(Joystick, ReleasedKeepsTheLastDirectionAndReadsNothingBeforeTheRoundRuns) {
 TEST(Joystick, ResetMeasuresAgainstTheNewPlaceAndSize) {
     GameHarness g(1);
     g.frames(2);
-    Controls c(g);
+    Fingers c(g);
     auto* stick = g.find("Joystick")->getComponent<platform::JoystickControl>();
     const engine::RectF before =
         g.find("Joystick")->getComponent<engine::RectTransform>()->worldRect();
@@ -174,7 +134,7 @@ TEST(SchemeToggles, PadToggleSwitchesSchemeAndSettingAnOnToggleSendsNothing) {
     ui.setControlActive();  // already on: no notification, so the setup does not run again
     EXPECT_TRUE(stickNotes.empty());
 
-    Controls c(g);
+    Fingers c(g);
     g.ui().openSettingMenu();
     g.frames(1);
     c.click(c.centreOf("ControlPadToggle"));
@@ -219,7 +179,7 @@ TEST(PadButtons, HeldTogetherEachReleaseClearsOnlyItsOwnEvenBeforeTheRoundRuns) 
     ASSERT_FALSE(g.settings().isGameStart);
     g.ui().IsJoystick = false;
     g.ui().setControlActive();
-    Controls c(g);
+    Fingers c(g);
     const engine::Vec2 up = c.centreOf("PadUp"), left = c.centreOf("PadLeft");
     c.press(1, up);
     c.press(2, left);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/play_options.h"
+#include "controls/touch_controls.h"
 #include "controls/ui.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
@@ -15,18 +16,12 @@
 #include "scenes/game_harness.h"
 
 using namespace flagrunner;
+using flagrunner::testing::Fingers;
+using flagrunner::testing::Flags;
+using flagrunner::testing::flagsOf;
 using flagrunner::testing::GameHarness;
 
 namespace {
-
-struct Flags {
-    bool up, down, left, right;
-    bool operator==(const Flags&) const = default;
-};
-
-Flags flagsOf(const UI& ui) {
-    return {ui.isPressUp, ui.isPressDown, ui.isPressLeft, ui.isPressRight};
-}
 
 engine::Vec2 centreOf(const engine::RectF& r) {
     return {r.x + r.w / 2, r.y + r.h / 2};
@@ -34,14 +29,12 @@ engine::Vec2 centreOf(const engine::RectF& r) {
 
 class Thumb {
   public:
-    Thumb(GameHarness& g, bool floating, bool leftHanded) : g_(g) {
+    Thumb(GameHarness& g, bool floating, bool leftHanded) : g_(g), fingers_(g) {
         setPlayOptions({false, false, floating, leftHanded});
         g.frames(2);
     }
     ~Thumb() { setPlayOptions({false, false, false, false}); }
-    void send(engine::PointerPhase phase, engine::Vec2 at) {
-        g_.world().service<engine::UiSystem>()->dispatch(engine::PointerEvent{1, phase, at});
-    }
+    void send(engine::PointerPhase phase, engine::Vec2 at) { fingers_.send(1, phase, at); }
     const GameLayout& layout() {
         return g_.find("Canvas")->getComponent<ScreenLayout>()->current();
     }
@@ -52,6 +45,7 @@ class Thumb {
 
   private:
     GameHarness& g_;
+    Fingers fingers_;
 };
 
 TEST(StickZone, AFloatingBaseFollowsTheThumbAndGoesBackWhenItLifts) {
