@@ -75,8 +75,8 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
     SDL_RendererInfo info;
     if (sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
         SDL_Window* window = SDL_RenderGetWindow(sdl_);
-        prescaled_ = std::make_unique<PrescaledCache>(
-            sdl_, window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN});
+        outputFormat_ = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+        prescaled_ = std::make_unique<PrescaledCache>(sdl_, outputFormat_);
     }
 }
 
@@ -95,12 +95,37 @@ const Renderer::GpuTexture* Renderer::gpuTexture(const Texture& texture) {
     if (auto it = gpu_.find(&texture); it != gpu_.end()) return &it->second;
     if (!texture.surface) return nullptr;
     GpuTexture gpu;
-    gpu.texture = SDL_CreateTextureFromSurface(sdl_, texture.surface);
+    const Coverage coverage = coverageOf(texture.surface);
+    gpu.opaque = coverage == Coverage::Opaque;
+    gpu.texture = prescaled_ ? softwareTexture(texture.surface, coverage)
+                             : SDL_CreateTextureFromSurface(sdl_, texture.surface);
     if (!gpu.texture) return nullptr;
     SDL_SetTextureScaleMode(gpu.texture, SDL_ScaleModeNearest);
-    gpu.opaque = isOpaque(texture.surface);
     texture.gpu = gpu.texture;
     return &gpu_.emplace(&texture, gpu).first->second;
+}
+
+SDL_Texture* Renderer::softwareTexture(SDL_Surface* surface, Coverage coverage) {
+    // SDL's software blits are quick only between the layouts they know: an opaque picture in
+    // the window's own format is copied row by row, and ARGB8888 has a quick blend onto it.
+    // Pictures come as SDL_image decodes them (RGBA bytes), which SDL converts pixel by pixel,
+    // byte by byte, on every draw. The quick blend rounds partly transparent pixels differently,
+    // so pictures with any keep their own format and look exactly as they did.
+    const Uint32 want = coverage == Coverage::Opaque && outputFormat_ != SDL_PIXELFORMAT_UNKNOWN
+                            ? outputFormat_
+                        : coverage != Coverage::Partial ? Uint32{SDL_PIXELFORMAT_ARGB8888}
+                                                        : surface->format->format;
+    if (want == surface->format->format) return SDL_CreateTextureFromSurface(sdl_, surface);
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, want, 0);
+    if (!converted) return SDL_CreateTextureFromSurface(sdl_, surface);
+    SDL_Texture* texture =
+        SDL_CreateTexture(sdl_, want, SDL_TEXTUREACCESS_STATIC, converted->w, converted->h);
+    if (texture && SDL_UpdateTexture(texture, nullptr, converted->pixels, converted->pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    SDL_FreeSurface(converted);
+    return texture ? texture : SDL_CreateTextureFromSurface(sdl_, surface);
 }
 
 void Renderer::drawQuad(const DrawQuad& q, Vec2 centre, Vec2 size) {

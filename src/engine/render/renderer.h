@@ -17,9 +17,11 @@
 #include "engine/render/letterbox.h"
 #include "engine/render/prescaled_cache.h"
 #include "engine/render/rect_cover.h"
+#include "engine/render/surface_opacity.h"
 
 struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -74,8 +76,11 @@ class Renderer {
         bool opaque = false;  // every pixel fully opaque: drawn without blending
     };
     const GpuTexture* gpuTexture(const Texture& texture);
+    // A software renderer's texture of `surface`, in the layout SDL draws fastest.
+    SDL_Texture* softwareTexture(SDL_Surface* surface, Coverage coverage);
 
     SDL_Renderer* sdl_;
+    std::uint32_t outputFormat_ = 0;  // the window's pixel format (software renderers)
     std::unordered_map<const Texture*, GpuTexture> gpu_;
     std::unique_ptr<PrescaledCache> prescaled_;  // software renderers only
     bool prescaling_ = true;
