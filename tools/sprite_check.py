@@ -44,7 +44,10 @@ for _k in range(1, 9):
 for _k in range(1, 5):
     SIZES[f"Debris_{_k}"] = 8
 
-MARKERS = ("MarkerCar", "MarkerRedCar", "MarkerFlag", "MarkerFlagS", "MarkerFlagL", "MarkerDot")
+MARKERS = ("MarkerCar", "MarkerRedCar", "MarkerFlag", "MarkerFlagS", "MarkerFlagL", "MarkerDot",
+           *(f"MarkerArrow{name}" for name in ("E", "NE", "N", "NW", "W", "SW", "S", "SE")))
+for _name in MARKERS:
+    SIZES[_name] = 8
 WITH_SHADOW = ("Flag", "FlagS", "FlagL", "Rock", "BannerRock")
 OUTLINES = {pal.OUTLINE, pal.OUTLINE_RED, pal.SMOKE_OUTLINE, tuple(pal.FIRE[0])}
 

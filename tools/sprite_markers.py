@@ -76,6 +76,62 @@ MARKER_DOT = [
 
 KEY = {"#": pal.OUTLINE, "W": MARKER_WHITE, "g": MARKER_GREY}
 
+# The arrows at the maze view's edge that point to a red car just out of sight: the body only,
+# its one-pixel dark outline added round it (outlined), in eight directions, 45 degrees apart:
+# these two turned by quarter turns, so every one is whole art pixels.
+ARROW_EAST = [
+    "........",
+    "....W...",
+    "....WW..",
+    ".WWWWWW.",
+    ".WWWWWW.",
+    "....WW..",
+    "....W...",
+    "........",
+]
+ARROW_NORTH_EAST = [
+    "........",
+    "...WWWW.",
+    "....WWW.",
+    "...WWWW.",
+    "..WWW.W.",
+    ".WWW....",
+    ".WW.....",
+    "........",
+]
+# Counter-clockwise from east, as the game names them (src/presentation/offscreen_arrows.cpp).
+ARROW_NAMES = ("E", "NE", "N", "NW", "W", "SW", "S", "SE")
+
+
+def outlined(rows):
+    """The rows with '#' on every clear pixel next to the body, diagonals included."""
+    h, w = len(rows), len(rows[0])
+    def body(x, y):
+        return 0 <= x < w and 0 <= y < h and rows[y][x] != "."
+    return ["".join(ch if ch != "." else
+                    "#" if any(body(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+                    else "."
+                    for x, ch in enumerate(row))
+            for y, row in enumerate(rows)]
+
+
+def quarter_turn(rows):
+    """The rows turned a quarter turn counter-clockwise on screen (east becomes north)."""
+    w = len(rows[0])
+    return ["".join(row[w - 1 - y] for row in rows) for y in range(w)]
+
+
+def arrows():
+    """MarkerArrowE, MarkerArrowNE, ... MarkerArrowSE."""
+    out = {}
+    straight, diagonal = outlined(ARROW_EAST), outlined(ARROW_NORTH_EAST)
+    for k, name in enumerate(ARROW_NAMES):
+        rows = straight if k % 2 == 0 else diagonal
+        for _ in range(k // 2):
+            rows = quarter_turn(rows)
+        out[f"MarkerArrow{name}"] = from_rows(rows)
+    return out
+
 
 def from_rows(rows):
     """An image from rows of characters; every row must be as long as the first."""
@@ -98,4 +154,5 @@ def markers():
         "MarkerFlagS": from_rows(MARKER_FLAG_S),
         "MarkerFlagL": from_rows(MARKER_FLAG_L),
         "MarkerDot": from_rows(MARKER_DOT),
+        **arrows(),
     }

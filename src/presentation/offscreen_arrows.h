@@ -1,8 +1,9 @@
 #pragma once
-// OffscreenArrows: small red marks at the maze view's edge, each where a red car just out of
-// sight lies beyond it (the radar's red-car cross, on the edge it lies past, level with it), so
-// that a hunter about to come round a corner of a small screen's view is no surprise. The same
-// facts the radar shows; it changes no rule.
+// OffscreenArrows: small red arrows at the maze view's edge, one for each red car just out of
+// sight: it sits where the line from the view's centre to the car leaves the view and points
+// along that line, in the nearest of eight directions (pixel art, so every one is whole art
+// pixels), so that a hunter about to come round a corner of a small screen's view is no
+// surprise. The same facts the radar shows; it changes no rule.
 
 #include <array>
 
@@ -26,12 +27,17 @@ class OffscreenArrows : public engine::Component {
     static constexpr float kNearCells = 8;        // beyond the view, how far a car still counts
     static constexpr float kArrowSide = 24;       // canvas units: the 8-pixel art three times
     static constexpr float kInset = 6;            // from the view's edge
+    static constexpr std::size_t kDirections = 8;
 
     engine::Camera* camera = nullptr;
     const ScreenLayout* layout = nullptr;
     std::array<engine::Image*, kMaxArrows> arrows{};
-    // The edge a car lies beyond: right, left, above, below (the last seen, for tests).
+    // The arrow's picture for each direction, counter-clockwise from east (E, NE, N, ... SE).
+    std::array<const engine::Sprite*, kDirections> pointing{};
+    // For tests, the last seen: the edge each arrow sits on (right, left, top, bottom) and the
+    // direction it points in (0 east, counting counter-clockwise in eighths of a turn).
     std::array<int, kMaxArrows> edges{};
+    std::array<int, kMaxArrows> directions{};
 
     void lateUpdate() override;
 

@@ -1,5 +1,6 @@
 #include "scenes/game_scene.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -404,16 +405,20 @@ void buildMenu(engine::World& w, engine::GameObject* canvas, UI& input, Settings
     menu.setActive(false);
 }
 
-// Red marks at the maze view's edge for red cars just beyond it.
+// Red arrows at the maze view's edge for red cars just beyond it.
 void buildOffscreenArrows(engine::World& w, engine::GameObject* canvas, engine::Camera& camera,
                           const ScreenLayout& layout) {
     engine::GameObject& holder = ui::node(w, "OffscreenArrows", canvas, Place{});
     auto& arrows = holder.addComponent<OffscreenArrows>();
     arrows.camera = &camera;
     arrows.layout = &layout;
+    constexpr const char* kPointing[] = {"E", "NE", "N", "NW", "W", "SW", "S", "SE"};
+    static_assert(std::size(kPointing) == OffscreenArrows::kDirections);
+    for (std::size_t d = 0; d < arrows.pointing.size(); ++d)
+        arrows.pointing[d] = ui::sprite(w, std::string("Sprites/MarkerArrow") + kPointing[d]);
     for (std::size_t i = 0; i < arrows.arrows.size(); ++i) {
         engine::Image& arrow = ui::image(w, "OffscreenArrow" + std::to_string(i + 1), canvas,
-                                         Place{}, "Sprites/MarkerRedCar", kMarkerRedCar);
+                                         Place{}, "Sprites/MarkerArrowE", kMarkerRedCar);
         arrow.raycastTarget = false;
         arrow.gameObject().setActive(false);
         arrows.arrows[i] = &arrow;
