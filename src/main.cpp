@@ -12,6 +12,9 @@
 #include "replay/run_options.h"
 #include "replay/run_session.h"
 #include "scenes/scenes.h"
+#ifdef __EMSCRIPTEN__
+#include "web/late_sounds.h"
+#endif
 
 namespace {
 
@@ -97,6 +100,9 @@ int main(int argc, char** argv) {
         app.world().log().debug(kProgram, " ", FLAGRUNNER_VERSION);
         for (const std::string& line : app.systemReport()) app.world().log().debug(line);
         engine::addLevelResolver(app.world(), app.assets(), kWallTag, flagrunner::mazeRules);
+#ifdef __EMSCRIPTEN__
+        flagrunner::web::expectLateSounds(app.world());
+#endif
         registerScenes(app.world());
         session.attach(app.world());
         if (app.run() != 0) status = report(app);

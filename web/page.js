@@ -49,7 +49,11 @@ var flagrunnerPage = (function () {
     ready: function () {
       window.flagrunnerReadyAt = performance.now();
       loading.hidden = true;
-      if (Module.flagrunnerCacheSite) Module.flagrunnerCacheSite();
+      // The site is kept for offline play once the sounds that come after the title are in the
+      // browser's cache too, so that nothing is fetched twice.
+      var cacheSite = function () { if (Module.flagrunnerCacheSite) Module.flagrunnerCacheSite(); };
+      if (Module.flagrunnerFetchLate) Module.flagrunnerFetchLate(cacheSite);
+      else cacheSite();
     },
   };
 })();

@@ -5,9 +5,11 @@
 # The game links into ${CMAKE_BINARY_DIR}/web-link (flagrunner.js, .wasm and .data, the packed
 # assets); the target flagrunner_site lays out ${CMAKE_BINARY_DIR}/site from it (web/make_site.py):
 # index.html with the page's scripts inside, the three game files with their content hash in the
-# name, the manifest, icons and service worker, and a brotli and a gzip copy of each file that
-# shrinks. The packed assets are a staged copy of assets/ (${CMAKE_BINARY_DIR}/web-assets) with
-# every Sounds/*.wav encoded as Ogg Vorbis; the engine loads name.ogg where name.wav is missing.
+# name, the sounds fetched after the title (one hashed file a group), the manifest, icons and
+# service worker, and a brotli and a gzip copy of each file that shrinks. The packed assets are a
+# staged copy of assets/ (${CMAKE_BINARY_DIR}/web-assets) with every Sounds/*.wav encoded as Ogg
+# Vorbis, those fetched later staged apart (web-late); the engine loads name.ogg where name.wav
+# is missing.
 
 # No test or benchmark binaries for the browser: they are desktop programs.
 set(FLAGRUNNER_TESTS OFF)
@@ -20,6 +22,12 @@ foreach(lib SDL2 SDL2_image SDL2_mixer)
     target_link_libraries(${lib}::${lib} INTERFACE ${lib}::${lib}-static)
   endif()
 endforeach()
+
+# Small before fast: the first visit waits for the WebAssembly, and at -Oz it is a tenth smaller
+# than at -O3 while a round's work per frame stays well inside its budget (scripts/web-bench.sh
+# measures both). Given after the build type's -O3, so it is the one that counts.
+target_compile_options(flagrunner_lib PUBLIC -Oz)
+target_link_options(flagrunner PRIVATE -Oz)
 
 # libc++ 13 has coroutines only in <experimental/coroutine> (see engine/core/coro.h), which
 # clang 14 marks deprecated.
@@ -50,7 +58,8 @@ set_target_properties(flagrunner PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${FLAGRUNNE
 # What the page calls: the probe its test reads, and the pause it asks for when hidden. Named
 # here, as the static library's objects are linked only when something asks for them.
 set(FLAGRUNNER_WEB_EXPORTS _main _flagrunner_probe _flagrunner_probe_widget _flagrunner_probe_maze
-  _flagrunner_pause _flagrunner_is_paused _flagrunner_probe_layout _flagrunner_set_safe_area)
+  _flagrunner_pause _flagrunner_is_paused _flagrunner_probe_layout _flagrunner_set_safe_area
+  _flagrunner_sound_arrived _flagrunner_probe_sound)
 list(JOIN FLAGRUNNER_WEB_EXPORTS "," FLAGRUNNER_WEB_EXPORTS)
 target_link_options(flagrunner PRIVATE
   -sALLOW_MEMORY_GROWTH=1
@@ -86,6 +95,23 @@ if(NOT FLAGRUNNER_OGGENC)
 endif()
 set(FLAGRUNNER_ASSET_SOURCE ${CMAKE_SOURCE_DIR}/assets)
 set(FLAGRUNNER_ASSET_STAGE ${CMAKE_BINARY_DIR}/web-assets)
+# Sounds the title does not need stay out of the packed assets: the page fetches them once the
+# title is up, one group (one file) after another in this order, and the game plays each from
+# when it comes (web/loader.js, src/web/late_sounds.cpp). Each group is a comma-separated list.
+set(FLAGRUNNER_LATE_SOUND_GROUPS
+  "titleMusic"
+  "roundStart,normalFlagGet,specialFlagGet,smokeScreen,carCrash,stunHit,fuelBonus,\
+roundClear,emptyFuel,extendSound,gameOver,highScore"
+  "mainMusic"
+  "challengingStageStart,challengingStageMainMusic")
+set(FLAGRUNNER_LATE_STAGE ${CMAKE_BINARY_DIR}/web-late)
+# The groups, one a line, beside their sounds: what web/make_site.py lays out from.
+set(FLAGRUNNER_LATE_GROUPS_FILE ${FLAGRUNNER_LATE_STAGE}/groups.txt)
+set(FLAGRUNNER_LATE_SOUNDS "")
+foreach(group IN LISTS FLAGRUNNER_LATE_SOUND_GROUPS)
+  string(REPLACE "," ";" names "${group}")
+  list(APPEND FLAGRUNNER_LATE_SOUNDS ${names})
+endforeach()
 file(GLOB_RECURSE FLAGRUNNER_ASSET_FILES CONFIGURE_DEPENDS RELATIVE ${FLAGRUNNER_ASSET_SOURCE}
   ${FLAGRUNNER_ASSET_SOURCE}/*)
 set(FLAGRUNNER_STAGED_ASSETS "")
@@ -98,8 +124,13 @@ foreach(asset IN LISTS FLAGRUNNER_ASSET_FILES)
   set(source ${FLAGRUNNER_ASSET_SOURCE}/${asset})
   # Every sound is encoded at the mixer's own rate (44.1 kHz): SDL_mixer's Ogg path drops the
   # last block of a sound it has to resample, so oggenc resamples the 22.05 kHz ones instead.
-  if(asset MATCHES "^(Sounds/.*)\\.wav$")
-    set(staged ${FLAGRUNNER_ASSET_STAGE}/${CMAKE_MATCH_1}.ogg)
+  if(asset MATCHES "^(Sounds/(.*))\\.wav$")
+    if(CMAKE_MATCH_2 IN_LIST FLAGRUNNER_LATE_SOUNDS)
+      set(staged ${FLAGRUNNER_LATE_STAGE}/${CMAKE_MATCH_1}.ogg)
+      list(APPEND FLAGRUNNER_STAGED_LATE ${staged})
+    else()
+      set(staged ${FLAGRUNNER_ASSET_STAGE}/${CMAKE_MATCH_1}.ogg)
+    endif()
     get_filename_component(staged_dir ${staged} DIRECTORY)
     add_custom_command(OUTPUT ${staged}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${staged_dir}
@@ -117,14 +148,22 @@ foreach(asset IN LISTS FLAGRUNNER_ASSET_FILES)
   endif()
   list(APPEND FLAGRUNNER_STAGED_ASSETS ${staged})
 endforeach()
-# A file removed from assets/ must not stay in the package.
-file(GLOB_RECURSE FLAGRUNNER_STALE_ASSETS ${FLAGRUNNER_ASSET_STAGE}/*)
+foreach(name IN LISTS FLAGRUNNER_LATE_SOUNDS)
+  if(NOT EXISTS ${FLAGRUNNER_ASSET_SOURCE}/Sounds/${name}.wav)
+    message(FATAL_ERROR "FLAGRUNNER_LATE_SOUND_GROUPS names ${name}, which assets/Sounds lacks")
+  endif()
+endforeach()
+# A file removed from assets/ (or now fetched later) must not stay in the package.
+file(GLOB_RECURSE FLAGRUNNER_STALE_ASSETS ${FLAGRUNNER_ASSET_STAGE}/* ${FLAGRUNNER_LATE_STAGE}/*)
 foreach(stale IN LISTS FLAGRUNNER_STALE_ASSETS)
-  if(NOT stale IN_LIST FLAGRUNNER_STAGED_ASSETS)
+  if(NOT stale IN_LIST FLAGRUNNER_STAGED_ASSETS AND NOT stale STREQUAL FLAGRUNNER_LATE_GROUPS_FILE)
     file(REMOVE ${stale})
   endif()
 endforeach()
-add_custom_target(flagrunner_web_assets DEPENDS ${FLAGRUNNER_STAGED_ASSETS})
+list(REMOVE_ITEM FLAGRUNNER_STAGED_ASSETS ${FLAGRUNNER_STAGED_LATE})
+list(JOIN FLAGRUNNER_LATE_SOUND_GROUPS "\n" groups_text)
+file(CONFIGURE OUTPUT ${FLAGRUNNER_LATE_GROUPS_FILE} CONTENT "${groups_text}\n" @ONLY)
+add_custom_target(flagrunner_web_assets DEPENDS ${FLAGRUNNER_STAGED_ASSETS} ${FLAGRUNNER_STAGED_LATE})
 add_dependencies(flagrunner flagrunner_web_assets)
 
 # Re-link when the page's scripts or the packed assets change.
@@ -142,7 +181,8 @@ find_program(FLAGRUNNER_PYTHON python3 NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 add_custom_command(OUTPUT ${FLAGRUNNER_SITE_DIR}/index.html
   COMMAND ${FLAGRUNNER_PYTHON} ${FLAGRUNNER_WEB_DIR}/make_site.py --linked ${FLAGRUNNER_LINK_DIR}
           --web ${FLAGRUNNER_WEB_DIR} --icons ${FLAGRUNNER_WEB_DIR}/icons --site ${FLAGRUNNER_SITE_DIR}
-  DEPENDS flagrunner ${FLAGRUNNER_PAGE_FILES}
+          --late ${FLAGRUNNER_LATE_STAGE}
+  DEPENDS flagrunner ${FLAGRUNNER_PAGE_FILES} ${FLAGRUNNER_STAGED_LATE} ${FLAGRUNNER_LATE_GROUPS_FILE}
   COMMENT "Laying out the site in ${FLAGRUNNER_SITE_DIR}"
   VERBATIM)
 add_custom_target(flagrunner_site ALL DEPENDS ${FLAGRUNNER_SITE_DIR}/index.html)

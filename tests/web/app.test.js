@@ -99,7 +99,8 @@ function nextBuild(into) {
   fs.cpSync(web, pageCopy, { recursive: true });
   fs.appendFileSync(path.join(pageCopy, 'page.js'), "window.flagrunnerBuild = 'next';\n");
   execFileSync('python3', [path.join(web, 'make_site.py'), '--linked', path.join(site.SITE, '../web-link'),
-                           '--web', pageCopy, '--icons', path.join(web, 'icons'), '--site', into]);
+                           '--web', pageCopy, '--icons', path.join(web, 'icons'), '--site', into,
+                           '--late', path.join(site.SITE, '../web-late')]);
   fs.rmSync(pageCopy, { recursive: true, force: true });
 }
 
