@@ -23,7 +23,7 @@ class SoftwareFrame : public ::testing::Test {
     SoftwareFrame() {
         target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
         sdl = SDL_CreateSoftwareRenderer(target);
-        renderer = std::make_unique<engine::Renderer>(sdl);
+        renderer = std::make_unique<engine::Renderer>(sdl, target);
     }
     ~SoftwareFrame() override {
         renderer.reset();

@@ -18,11 +18,22 @@ std::size_t PrescaledCache::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-PrescaledCache::PrescaledCache(SDL_Renderer* sdl, Uint32 outputFormat)
-    : sdl_(sdl), outputFormat_(outputFormat) {}
+PrescaledCache::PrescaledCache(SDL_Renderer* sdl, Uint32 outputFormat, bool keepOpaquePixels)
+    : sdl_(sdl),
+      outputFormat_(outputFormat),
+      keepOpaquePixels_(keepOpaquePixels && outputFormat != SDL_PIXELFORMAT_UNKNOWN) {}
+
+namespace {
+void release(PrescaledCache::Entry& entry) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    if (entry.surface) SDL_FreeSurface(entry.surface);
+    entry.texture = nullptr;
+    entry.surface = nullptr;
+}
+}  // namespace
 
 PrescaledCache::~PrescaledCache() {
-    for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : entries_) release(entry);
 }
 
 const PrescaledCache::Entry* PrescaledCache::get(const Texture& texture, const SDL_Rect& src, int w,
@@ -87,7 +98,9 @@ bool PrescaledCache::make(const Texture& texture, const SDL_Rect& src, int w, in
                                   : Uint32{SDL_PIXELFORMAT_ARGB8888};
         SDL_Surface* pixels =
             format == scaled->format->format ? scaled : SDL_ConvertSurfaceFormat(scaled, format, 0);
-        if (pixels) {
+        if (pixels && out.opaque && keepOpaquePixels_) {
+            out.surface = pixels == scaled ? SDL_ConvertSurfaceFormat(scaled, format, 0) : pixels;
+        } else if (pixels) {
             out.texture = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_STATIC, w, h);
             if (out.texture &&
                 SDL_UpdateTexture(out.texture, nullptr, pixels->pixels, pixels->pitch) != 0) {
@@ -99,6 +112,7 @@ bool PrescaledCache::make(const Texture& texture, const SDL_Rect& src, int w, in
         out.pixels = static_cast<std::size_t>(w) * h;
     }
     SDL_FreeSurface(scaled);
+    if (out.surface) return true;
     if (!out.texture) return false;
     SDL_SetTextureBlendMode(out.texture, out.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return true;
@@ -118,8 +132,8 @@ void PrescaledCache::drop(bool onlyIdle) {
     for (auto it = entries_.begin(); it != entries_.end();) {
         const long idle = frame_ - it->second.lastFrame;
         if (idle > (onlyIdle ? kIdleFramesBeforeDrop : 1)) {
-            SDL_DestroyTexture(it->second.texture);
             pixels_ -= it->second.pixels;
+            release(it->second);
             if (spareNodes_.size() < kMostSpareNodes) {
                 const auto next = std::next(it);
                 spareNodes_.push_back(entries_.extract(it));

@@ -29,15 +29,18 @@ class PrescaledCache {
     static constexpr std::size_t kMostSpareNodes = 256;
 
     struct Entry {
-        SDL_Texture* texture = nullptr;
-        bool opaque = false;  // no pixel needs blending
+        SDL_Texture* texture = nullptr;  // null when `surface` is kept instead
+        SDL_Surface* surface = nullptr;  // an opaque copy's pixels, in the output's format
+        bool opaque = false;             // no pixel needs blending
         long lastFrame = 0;
         std::size_t pixels = 0;
     };
 
     // Opaque copies are kept in `outputFormat` (the window's), so drawing them is a plain copy
-    // with no conversion; copies that blend keep an alpha channel (ARGB8888).
-    PrescaledCache(SDL_Renderer* sdl, Uint32 outputFormat);
+    // with no conversion; copies that blend keep an alpha channel (ARGB8888). With
+    // `keepOpaquePixels` (the caller copies them into the output itself), opaque copies are kept
+    // as a surface and have no texture.
+    PrescaledCache(SDL_Renderer* sdl, Uint32 outputFormat, bool keepOpaquePixels = false);
     ~PrescaledCache();
     PrescaledCache(const PrescaledCache&) = delete;
     PrescaledCache& operator=(const PrescaledCache&) = delete;
@@ -70,6 +73,7 @@ class PrescaledCache {
 
     SDL_Renderer* sdl_;
     Uint32 outputFormat_;
+    bool keepOpaquePixels_;
     long largestEntry_ = 1 << 20;  // until the first frame says how large the output is
     std::size_t budget_ = kLeastBudgetPixels;
     using Entries = std::unordered_map<Key, Entry, KeyHash>;

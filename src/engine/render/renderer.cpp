@@ -13,6 +13,7 @@
 #include "engine/render/render_set.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_capture.h"
+#include "engine/render/surface_copy.h"
 #include "engine/render/surface_opacity.h"
 #include "engine/ui/ui_system.h"
 
@@ -71,13 +72,32 @@ struct ViewMapping {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
+Renderer::Renderer(SDL_Renderer* sdl, SDL_Surface* softwareTarget)
+    : sdl_(sdl), softwareTarget_(softwareTarget) {
     SDL_RendererInfo info;
     if (sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
         SDL_Window* window = SDL_RenderGetWindow(sdl_);
-        outputFormat_ = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
-        prescaled_ = std::make_unique<PrescaledCache>(sdl_, outputFormat_);
+        outputFormat_ = softwareTarget_ ? softwareTarget_->format->format
+                        : window        ? SDL_GetWindowPixelFormat(window)
+                                        : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+        directCopies_ = (softwareTarget_ || window) && outputFormat_ != SDL_PIXELFORMAT_UNKNOWN;
+        prescaled_ = std::make_unique<PrescaledCache>(sdl_, outputFormat_, directCopies_);
     }
+}
+
+SDL_Surface* Renderer::directTarget() {
+    if (!directCopies_) return nullptr;
+    if (softwareTarget_) return softwareTarget_;
+    SDL_Window* window = SDL_RenderGetWindow(sdl_);
+    return window ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+bool Renderer::copyDirect(const SDL_Surface& pixels, const SDL_Rect& dst, const SDL_Rect& clip) {
+    SDL_Surface* out = directTarget();
+    if (!out || out->format->format != pixels.format->format) return false;
+    if (sdlQueued_) SDL_RenderFlush(sdl_);  // what SDL was asked to draw first lies underneath
+    sdlQueued_ = false;
+    return copyOpaque(pixels, *out, dst, clip);
 }
 
 Renderer::~Renderer() {
@@ -128,7 +148,7 @@ SDL_Texture* Renderer::softwareTexture(SDL_Surface* surface, Coverage coverage) 
     return texture ? texture : SDL_CreateTextureFromSurface(sdl_, surface);
 }
 
-void Renderer::drawQuad(const DrawQuad& q, Vec2 centre, Vec2 size) {
+void Renderer::drawQuad(const DrawQuad& q, Vec2 centre, Vec2 size, const SDL_Rect& clip) {
     const bool rotated = std::fmod(q.rotation, 360.0f) != 0;
     const SDL_Color tint{byte(q.tint.r), byte(q.tint.g), byte(q.tint.b), byte(q.tint.a)};
     if (q.texture) {
@@ -140,14 +160,20 @@ void Renderer::drawQuad(const DrawQuad& q, Vec2 centre, Vec2 size) {
             const SDL_Rect dst = snapped(centre, size);
             const bool plain = dst.w == src.w && dst.h == src.h && tint.r == 255 && tint.g == 255 &&
                                tint.b == 255 && tint.a == 255;
-            if (!plain) {
+            // An opaque picture at its own size is worth a copy too when it is written directly.
+            if (!plain || (directCopies_ && entry->opaque)) {
                 if (const PrescaledCache::Entry* copy =
                         prescaled_->get(*q.texture, src, dst.w, dst.h, tint)) {
-                    SDL_RenderCopy(sdl_, copy->texture, nullptr, &dst);
-                    return;
+                    if (copy->surface && copyDirect(*copy->surface, dst, clip)) return;
+                    if (copy->texture) {
+                        SDL_RenderCopy(sdl_, copy->texture, nullptr, &dst);
+                        sdlQueued_ = true;
+                        return;
+                    }
                 }
             }
         }
+        sdlQueued_ = true;
         SDL_SetTextureColorMod(gpu, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(gpu, tint.a);
         // Blending opaque pixels changes nothing but costs a great deal in software.
@@ -163,6 +189,7 @@ void Renderer::drawQuad(const DrawQuad& q, Vec2 centre, Vec2 size) {
         }
         return;
     }
+    sdlQueued_ = true;
     // As for pictures: an opaque fill needs no blending, and a blended one costs ~25 times as
     // much in software (a maze's background fill covers the whole view).
     SDL_SetRenderDrawBlendMode(sdl_, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -202,7 +229,7 @@ bool Renderer::drawsOpaque(const DrawQuad& q, const SDL_Rect& dst) {
     const SDL_Color tint{byte(q.tint.r), byte(q.tint.g), byte(q.tint.b), byte(q.tint.a)};
     const bool plain = dst.w == s.w && dst.h == s.h && tint.r == 255 && tint.g == 255 &&
                        tint.b == 255 && tint.a == 255;
-    if (prescaled_ && prescaling_ && !plain) {
+    if (prescaled_ && prescaling_ && (!plain || (directCopies_ && entry->opaque))) {
         // The copy knows whether its own region is opaque (a panel's middle, not its corners).
         const SDL_Rect src{s.x, s.y, s.w, s.h};
         if (const PrescaledCache::Entry* copy =
@@ -239,6 +266,7 @@ void Renderer::drawCamera(const Camera& camera, World& world, const Letterbox& b
         prescaled_ && prescaling_ ? hiddenUnderOpaque(camera, box, clip) : kNothingHidden;
     const Color bg = camera.backgroundColor;
     if (bg.a > 0 && hidden == kNothingHidden) {
+        sdlQueued_ = true;
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(sdl_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
         SDL_RenderFillRect(sdl_, &clip);
@@ -247,13 +275,14 @@ void Renderer::drawCamera(const Camera& camera, World& world, const Letterbox& b
     const std::vector<DrawQuad>& quads = scratch_.quads();
     for (std::size_t i = hidden == kNothingHidden ? 0 : hidden; i < quads.size(); ++i) {
         const DrawQuad& q = quads[i];
-        drawQuad(q, view.place(q), q.size * view.ppu);
+        drawQuad(q, view.place(q), q.size * view.ppu, clip);
         ++worldQuads_;
     }
 }
 
 void Renderer::clear(const Letterbox& box, World& world, const DrawList& canvasQuads, int w,
                      int h) {
+    sdlQueued_ = true;
     SDL_SetRenderDrawColor(sdl_, kBarColour.r, kBarColour.g, kBarColour.b, kBarColour.a);
     if (!prescaled_ || !prescaling_ || box.scale <= 0) {
         SDL_RenderClear(sdl_);
@@ -303,7 +332,7 @@ void Renderer::drawFrame(World& world) {
             const SDL_Rect area = wholePixels(box.canvasArea());
             SDL_RenderSetClipRect(sdl_, &area);
             for (const DrawQuad& q : canvasScratch_.quads()) {  // already in draw order
-                drawQuad(q, box.toOutput(q.centre), q.size * box.scale);
+                drawQuad(q, box.toOutput(q.centre), q.size * box.scale, area);
                 ++canvasQuads_;
             }
         }

@@ -31,8 +31,10 @@ class World;
 
 class Renderer {
   public:
-    // Draws through `sdl`, which it does not own.
-    explicit Renderer(SDL_Renderer* sdl);
+    // Draws through `sdl`, which it does not own. A software renderer made over a surface
+    // (SDL_CreateSoftwareRenderer) names it as `softwareTarget`: opaque copies are then written
+    // into it directly, as they are into a software renderer's window.
+    explicit Renderer(SDL_Renderer* sdl, SDL_Surface* softwareTarget = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -69,8 +71,13 @@ class Renderer {
     // else kNothingHidden.
     std::size_t hiddenUnderOpaque(const Camera& camera, const Letterbox& box, const SDL_Rect& clip);
     static constexpr std::size_t kNothingHidden = ~std::size_t{0};
-    // Draws one quad given its centre and size in output pixels.
-    void drawQuad(const DrawQuad& q, Vec2 centre, Vec2 size);
+    // Draws one quad given its centre and size in output pixels, inside `clip`.
+    void drawQuad(const DrawQuad& q, Vec2 centre, Vec2 size, const SDL_Rect& clip);
+    // Writes an opaque copy straight into the software renderer's output (after what SDL has
+    // queued); false when it cannot, and SDL must draw it.
+    bool copyDirect(const SDL_Surface& pixels, const SDL_Rect& dst, const SDL_Rect& clip);
+    // The software renderer's output surface for direct copies, or nullptr.
+    SDL_Surface* directTarget();
     struct GpuTexture {
         SDL_Texture* texture = nullptr;
         bool opaque = false;  // every pixel fully opaque: drawn without blending
@@ -81,6 +88,9 @@ class Renderer {
 
     SDL_Renderer* sdl_;
     std::uint32_t outputFormat_ = 0;  // the window's pixel format (software renderers)
+    SDL_Surface* softwareTarget_ = nullptr;
+    bool directCopies_ = false;  // opaque copies written by memcpy (software renderers)
+    bool sdlQueued_ = true;      // SDL may hold drawing not yet done: flush before a direct copy
     std::unordered_map<const Texture*, GpuTexture> gpu_;
     std::unique_ptr<PrescaledCache> prescaled_;  // software renderers only
     bool prescaling_ = true;

@@ -64,7 +64,7 @@ class RendererTest : public ::testing::Test {
         world.log().startCapture();
         target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
         sdl = SDL_CreateSoftwareRenderer(target);
-        renderer = std::make_unique<Renderer>(sdl);
+        renderer = std::make_unique<Renderer>(sdl, target);
         assets = &world.setService<Assets>(
             std::make_shared<Assets>(fixtures::frontendAssets(), &world.log()));
 
