@@ -1,12 +1,14 @@
 'use strict';
-// The sounds the title does not need come after it is up: the title and a round play while they
-// are held back, each is heard once it comes, and a repeat visit offline has every one of them.
+// The first visit: the progress text counts the bytes as they travel; the sounds the title does
+// not need come after it is up: the title and a round play while they are held back, each is
+// heard once it comes, and a repeat visit offline has every one of them.
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const site = require('./site');
 
 const LATE_FILE = /sounds-\d+\.[0-9a-f]{12}\.data$/;
+const WASM_FILE = /flagrunner\.[0-9a-f]{12}\.wasm$/;
 
 const shared = site.withSiteAndBrowser();
 
@@ -31,6 +33,35 @@ async function phonePage() {
   await page.setViewport(site.PORTRAIT_PHONE);
   return { context, page, problems: site.watchProblems(page) };
 }
+
+test('the progress text counts what travels, compressed as the server sends it', async () => {
+  const { context, page, problems } = await phonePage();
+  const held = [];
+  await page.setRequestInterception(true);
+  page.on('request', (r) => (WASM_FILE.test(r.url()) ? held.push(r) : r.continue()));
+  try {
+    await page.goto(shared.server.url);
+    // With the WebAssembly held back, the script and the packed assets have come whole.
+    const expected = await page.evaluate(() => {
+      const mb = (bytes) => (Math.round(bytes / 1048576 * 10) / 10).toFixed(1);
+      const f = window.flagrunnerGameFiles;
+      return { text: `Loading… ${mb(f.js.sent.br + f.data.sent.br)} of ` +
+                     `${mb(f.js.sent.br + f.data.sent.br + f.wasm.sent.br)} MB`,
+               raw: mb(f.js.size + f.data.size + f.wasm.size) };
+    });
+    await page.waitForFunction((text) => document.getElementById('status').textContent === text,
+                               { timeout: 10000 }, expected.text)
+      .catch(async () => {
+        const shown = await page.$eval('#status', (e) => e.textContent);
+        assert.fail(`shows "${shown}", not "${expected.text}" (the raw total is ${expected.raw} MB)`);
+      });
+    held.forEach((r) => r.continue());
+    await site.waitForReady(page);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
 
 test('the title and a round play while the late sounds are held back, and each is heard once it comes',
      async () => {
