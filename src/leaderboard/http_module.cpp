@@ -65,6 +65,7 @@ const LoadedModule& loadedModule() {
             if (module.factory) return module;
             module.error = file + " has no " + kEntryPoint;
         }
+        if (module.error.empty()) module.error = "the game's own folder is not known";
         module.error = "the HTTP module is not usable (" + module.error + ")";
         return module;
     }();
@@ -74,6 +75,10 @@ const LoadedModule& loadedModule() {
 }  // namespace
 
 std::vector<std::string> httpModuleCandidates(const std::string& executableDir) {
+    // Only absolute paths: a bare or relative name would be looked for in the library path or
+    // the working folder, where anything could sit under that name.
+    if (executableDir.empty() || executableDir.front() != '/' || executableDir.back() != '/')
+        return {};
     return {executableDir + kModuleFile,
             executableDir + FLAGRUNNER_INSTALLED_MODULES + "/" + kModuleFile};
 }

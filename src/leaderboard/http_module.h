@@ -9,7 +9,8 @@
 
 namespace flagrunner {
 
-// The files tried, in order, for an executable in `executableDir` (ending in '/').
+// The files tried, in order, for an executable in `executableDir` (absolute, ending in '/');
+// none for a folder that is not.
 std::vector<std::string> httpModuleCandidates(const std::string& executableDir);
 
 }  // namespace flagrunner
