@@ -50,9 +50,14 @@ const PrescaledCache::Entry* PrescaledCache::get(const Texture& texture, const S
                   static_cast<std::uint32_t>(tint.r) << 24 |
                       static_cast<std::uint32_t>(tint.g) << 16 |
                       static_cast<std::uint32_t>(tint.b) << 8 | tint.a};
+    if (lastEntry_ && key == lastKey_) {
+        lastEntry_->lastFrame = frame_;
+        return lastEntry_;
+    }
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         Entry entry;
+        runsMade_.clear();
         if (!make(texture, src, w, h, tint, entry)) return nullptr;
         if (spareNodes_.empty()) {
             it = entries_.emplace(key, entry).first;
@@ -60,12 +65,17 @@ const PrescaledCache::Entry* PrescaledCache::get(const Texture& texture, const S
             Entries::node_type node = std::move(spareNodes_.back());
             spareNodes_.pop_back();
             node.key() = key;
+            std::vector<OpaqueRun> runs = std::move(node.mapped().runs);  // its buffer kept
             node.mapped() = entry;
+            node.mapped().runs = std::move(runs);
             it = entries_.insert(std::move(node)).position;
         }
-        pixels_ += entry.pixels;
+        it->second.runs.assign(runsMade_.begin(), runsMade_.end());
+        pixels_ += it->second.pixels;
     }
     it->second.lastFrame = frame_;
+    lastKey_ = key;
+    lastEntry_ = &it->second;
     return &it->second;
 }
 
@@ -91,14 +101,18 @@ bool PrescaledCache::make(const Texture& texture, const SDL_Rect& src, int w, in
     SDL_SetSurfaceColorMod(from, r, g, b);
     SDL_SetSurfaceAlphaMod(from, a);
     if (ok) {
-        out.opaque = isOpaque(scaled);
+        const Coverage coverage = coverageOf(scaled);
+        out.opaque = coverage == Coverage::Opaque;
+        out.masked = coverage == Coverage::AllOrNothing && keepOpaquePixels_;
+        runsMade_.clear();
+        if (out.masked) opaqueRuns(*scaled, runsMade_);
         // An opaque copy in the output's own format is drawn as a plain copy, row by row.
-        const Uint32 format = out.opaque && outputFormat_ != SDL_PIXELFORMAT_UNKNOWN
+        const Uint32 format = (out.opaque || out.masked) && outputFormat_ != SDL_PIXELFORMAT_UNKNOWN
                                   ? outputFormat_
                                   : Uint32{SDL_PIXELFORMAT_ARGB8888};
         SDL_Surface* pixels =
             format == scaled->format->format ? scaled : SDL_ConvertSurfaceFormat(scaled, format, 0);
-        if (pixels && out.opaque && keepOpaquePixels_) {
+        if (pixels && (out.opaque || out.masked) && keepOpaquePixels_) {
             out.surface = pixels == scaled ? SDL_ConvertSurfaceFormat(scaled, format, 0) : pixels;
         } else if (pixels) {
             out.texture = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_STATIC, w, h);
@@ -129,6 +143,7 @@ void PrescaledCache::endFrame(long outputPixels) {
 }
 
 void PrescaledCache::drop(bool onlyIdle) {
+    lastEntry_ = nullptr;
     for (auto it = entries_.begin(); it != entries_.end();) {
         const long idle = frame_ - it->second.lastFrame;
         if (idle > (onlyIdle ? kIdleFramesBeforeDrop : 1)) {

@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/surface_copy.h"
+
 namespace engine {
 
 struct Texture;
@@ -32,14 +34,19 @@ class PrescaledCache {
         SDL_Texture* texture = nullptr;  // null when `surface` is kept instead
         SDL_Surface* surface = nullptr;  // an opaque copy's pixels, in the output's format
         bool opaque = false;             // no pixel needs blending
+        // With `surface`, a copy whose pixels are each fully opaque or fully transparent: only
+        // these runs of it are drawn.
+        bool masked = false;
+        std::vector<OpaqueRun> runs;
         long lastFrame = 0;
         std::size_t pixels = 0;
     };
 
     // Opaque copies are kept in `outputFormat` (the window's), so drawing them is a plain copy
     // with no conversion; copies that blend keep an alpha channel (ARGB8888). With
-    // `keepOpaquePixels` (the caller copies them into the output itself), opaque copies are kept
-    // as a surface and have no texture.
+    // `keepOpaquePixels` (the caller copies them into the output itself), opaque copies, and
+    // copies with only fully opaque and fully transparent pixels, are kept as a surface in the
+    // output's format and have no texture.
     PrescaledCache(SDL_Renderer* sdl, Uint32 outputFormat, bool keepOpaquePixels = false);
     ~PrescaledCache();
     PrescaledCache(const PrescaledCache&) = delete;
@@ -81,6 +88,10 @@ class PrescaledCache {
     // Nodes of dropped entries, for new ones: a fade makes a copy a frame, and the map would
     // allocate a node for each.
     std::vector<Entries::node_type> spareNodes_;
+    std::vector<OpaqueRun> runsMade_;  // the runs of the copy just made, in a kept buffer
+    // The last copy asked for: a maze asks for the same tile many times running.
+    Key lastKey_{};
+    Entry* lastEntry_ = nullptr;
     std::size_t pixels_ = 0;
     long frame_ = 0;
 };

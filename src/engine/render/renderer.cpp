@@ -92,12 +92,14 @@ SDL_Surface* Renderer::directTarget() {
     return window ? SDL_GetWindowSurface(window) : nullptr;
 }
 
-bool Renderer::copyDirect(const SDL_Surface& pixels, const SDL_Rect& dst, const SDL_Rect& clip) {
+bool Renderer::copyDirect(const PrescaledCache::Entry& copy, const SDL_Rect& dst,
+                          const SDL_Rect& clip) {
     SDL_Surface* out = directTarget();
-    if (!out || out->format->format != pixels.format->format) return false;
+    if (!copy.surface || !out || out->format->format != copy.surface->format->format) return false;
     if (sdlQueued_) SDL_RenderFlush(sdl_);  // what SDL was asked to draw first lies underneath
     sdlQueued_ = false;
-    return copyOpaque(pixels, *out, dst, clip);
+    return copy.masked ? copyRuns(*copy.surface, copy.runs, *out, dst, clip)
+                       : copyOpaque(*copy.surface, *out, dst, clip);
 }
 
 Renderer::~Renderer() {
@@ -117,6 +119,7 @@ const Renderer::GpuTexture* Renderer::gpuTexture(const Texture& texture) {
     GpuTexture gpu;
     const Coverage coverage = coverageOf(texture.surface);
     gpu.opaque = coverage == Coverage::Opaque;
+    gpu.coverage = coverage;
     gpu.texture = prescaled_ ? softwareTexture(texture.surface, coverage)
                              : SDL_CreateTextureFromSurface(sdl_, texture.surface);
     if (!gpu.texture) return nullptr;
@@ -160,11 +163,11 @@ void Renderer::drawQuad(const DrawQuad& q, Vec2 centre, Vec2 size, const SDL_Rec
             const SDL_Rect dst = snapped(centre, size);
             const bool plain = dst.w == src.w && dst.h == src.h && tint.r == 255 && tint.g == 255 &&
                                tint.b == 255 && tint.a == 255;
-            // An opaque picture at its own size is worth a copy too when it is written directly.
-            if (!plain || (directCopies_ && entry->opaque)) {
+            // A picture at its own size is worth a copy too when it is written directly.
+            if (!plain || (directCopies_ && entry->coverage != Coverage::Partial)) {
                 if (const PrescaledCache::Entry* copy =
                         prescaled_->get(*q.texture, src, dst.w, dst.h, tint)) {
-                    if (copy->surface && copyDirect(*copy->surface, dst, clip)) return;
+                    if (copyDirect(*copy, dst, clip)) return;
                     if (copy->texture) {
                         SDL_RenderCopy(sdl_, copy->texture, nullptr, &dst);
                         sdlQueued_ = true;
@@ -249,7 +252,17 @@ std::size_t Renderer::hiddenUnderOpaque(const Camera& camera, const Letterbox& b
     for (std::size_t i = first; i < quads.size(); ++i) {
         const DrawQuad& q = quads[i];
         const SDL_Rect r = snapped(view.place(q), q.size * view.ppu);
-        if (drawsOpaque(q, r)) opaqueRects_.push_back({r.x, r.y, r.w, r.h});
+        if (!drawsOpaque(q, r)) continue;
+        // A maze's tiles come row by row: neighbours in a row make one rectangle, which spares
+        // the cover test most of its edges.
+        if (!opaqueRects_.empty()) {
+            RectInt& last = opaqueRects_.back();
+            if (last.y == r.y && last.h == r.h && last.x + last.w == r.x) {
+                last.w += r.w;
+                continue;
+            }
+        }
+        opaqueRects_.push_back({r.x, r.y, r.w, r.h});
     }
     return cover_.covers({clip.x, clip.y, clip.w, clip.h}, opaqueRects_) ? first : kNothingHidden;
 }

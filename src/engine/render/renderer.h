@@ -75,12 +75,13 @@ class Renderer {
     void drawQuad(const DrawQuad& q, Vec2 centre, Vec2 size, const SDL_Rect& clip);
     // Writes an opaque copy straight into the software renderer's output (after what SDL has
     // queued); false when it cannot, and SDL must draw it.
-    bool copyDirect(const SDL_Surface& pixels, const SDL_Rect& dst, const SDL_Rect& clip);
+    bool copyDirect(const PrescaledCache::Entry& copy, const SDL_Rect& dst, const SDL_Rect& clip);
     // The software renderer's output surface for direct copies, or nullptr.
     SDL_Surface* directTarget();
     struct GpuTexture {
         SDL_Texture* texture = nullptr;
         bool opaque = false;  // every pixel fully opaque: drawn without blending
+        Coverage coverage = Coverage::Partial;
     };
     const GpuTexture* gpuTexture(const Texture& texture);
     // A software renderer's texture of `surface`, in the layout SDL draws fastest.

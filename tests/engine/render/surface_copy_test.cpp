@@ -1,11 +1,13 @@
 // Opaque copies written straight into the output: the pixels SDL's own blit writes, clipped the
-// same way, and nothing at all between surfaces of different formats.
+// same way, and nothing at all between surfaces of different formats. Pictures with holes copy
+// only their opaque runs, which is what SDL's blend leaves.
 #include "engine/render/surface_copy.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 using namespace engine;
 
@@ -68,6 +70,52 @@ TEST(SurfaceCopy, RefusesAnotherFormatOrSize) {
     EXPECT_FALSE(copyOpaque(*same, *to, {0, 0, 6, 4}, {0, 0, 16, 12}));
     EXPECT_TRUE(samePixels(to, before));
     for (SDL_Surface* s : {from, to, before, same}) SDL_FreeSurface(s);
+}
+
+TEST(SurfaceCopy, OpaqueRunsDrawWhatBlendingAPictureWithHolesDraws) {
+    // A 6 x 3 picture: holes at a row's start, middle and end, a row with none, a row all hole.
+    const char* rows[] = {"..##.#", "######", "......"};
+    SDL_Surface* argb = patterned(6, 3, SDL_PIXELFORMAT_ARGB8888, 90);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 6; ++x)
+            if (rows[y][x] == '.') {
+                const SDL_Rect px{x, y, 1, 1};
+                SDL_FillRect(argb, &px, SDL_MapRGBA(argb->format, 1, 2, 3, 0));
+            }
+    std::vector<OpaqueRun> runs;
+    opaqueRuns(*argb, runs);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].x0, 2);
+    EXPECT_EQ(runs[0].x1, 4);
+    EXPECT_EQ(runs[1].y, 0);
+    EXPECT_EQ(runs[2].x1, 6);
+
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(argb, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_BLEND);
+    for (const SDL_Rect clip : {SDL_Rect{0, 0, 16, 12}, SDL_Rect{4, 0, 3, 12}}) {
+        SDL_Surface* ours = patterned(16, 12, SDL_PIXELFORMAT_RGB888, 7);
+        SDL_Surface* sdls = patterned(16, 12, SDL_PIXELFORMAT_RGB888, 7);
+        EXPECT_TRUE(copyRuns(*copy, runs, *ours, {2, 5, 6, 3}, clip));
+        SDL_SetClipRect(sdls, &clip);
+        SDL_Rect dst{2, 5, 6, 3};
+        SDL_BlitSurface(argb, nullptr, sdls, &dst);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x) {
+                Uint8 r1, g1, b1, r2, g2, b2;
+                const auto at = [&](SDL_Surface* s) {
+                    Uint32 v = 0;
+                    std::memcpy(&v, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
+                    return v;
+                };
+                SDL_GetRGB(at(ours), ours->format, &r1, &g1, &b1);
+                SDL_GetRGB(at(sdls), sdls->format, &r2, &g2, &b2);
+                EXPECT_TRUE(r1 == r2 && g1 == g2 && b1 == b2) << "at " << x << ", " << y;
+            }
+        SDL_FreeSurface(ours);
+        SDL_FreeSurface(sdls);
+    }
+    SDL_FreeSurface(copy);
+    SDL_FreeSurface(argb);
 }
 
 }  // namespace
