@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "engine/assets/texture.h"
 #include "engine/render/surface_opacity.h"
@@ -79,12 +80,45 @@ const PrescaledCache::Entry* PrescaledCache::get(const Texture& texture, const S
     return &it->second;
 }
 
+namespace {
+
+// A texture of `format` whose pixels the caller writes once, through `view` (software textures
+// are plain surfaces: locking one hands over its own pixels, with no buffer beside them).
+SDL_Texture* writableTexture(SDL_Renderer* sdl, Uint32 format, int w, int h, SDL_Surface*& view) {
+    SDL_Texture* texture = SDL_CreateTexture(sdl, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format);
+        if (view) return texture;
+        SDL_UnlockTexture(texture);
+    }
+    if (texture) SDL_DestroyTexture(texture);
+    return nullptr;
+}
+
+void finishWriting(SDL_Texture* texture, SDL_Surface* view) {
+    SDL_FreeSurface(view);
+    SDL_UnlockTexture(texture);
+}
+
+// `from`'s pixels in `out`'s format (a texture's view or a surface); false if not converted.
+bool convertInto(const SDL_Surface* from, SDL_Surface* out) {
+    return out && SDL_ConvertPixels(from->w, from->h, from->format->format, from->pixels,
+                                    from->pitch, out->format->format, out->pixels, out->pitch) == 0;
+}
+
+}  // namespace
+
 bool PrescaledCache::make(const Texture& texture, const SDL_Rect& src, int w, int h, SDL_Color tint,
                           Entry& out) {
     SDL_Surface* from = texture.surface;
-    // With alpha to start with: whether the copy needs blending is only known once it is made.
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!scaled) return false;
+    // Scaled straight into a texture's own pixels, with alpha to start with: whether the copy
+    // needs blending is only known once it is made. A full-screen copy is the largest block the
+    // game makes: no scratch copy is made beside it, and an opaque one is converted only once.
+    SDL_Surface* scaled = nullptr;
+    SDL_Texture* made = writableTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, w, h, scaled);
+    if (!made) return false;
     SDL_BlendMode blend;
     Uint8 r, g, b, a;
     SDL_GetSurfaceBlendMode(from, &blend);
@@ -100,35 +134,41 @@ bool PrescaledCache::make(const Texture& texture, const SDL_Rect& src, int w, in
     SDL_SetSurfaceBlendMode(from, blend);
     SDL_SetSurfaceColorMod(from, r, g, b);
     SDL_SetSurfaceAlphaMod(from, a);
+    runsMade_.clear();
     if (ok) {
         const Coverage coverage = coverageOf(scaled);
         out.opaque = coverage == Coverage::Opaque;
         out.masked = coverage == Coverage::AllOrNothing && keepOpaquePixels_;
-        runsMade_.clear();
         if (out.masked) opaqueRuns(*scaled, runsMade_);
-        // An opaque copy in the output's own format is drawn as a plain copy, row by row.
-        const Uint32 format = (out.opaque || out.masked) && outputFormat_ != SDL_PIXELFORMAT_UNKNOWN
-                                  ? outputFormat_
-                                  : Uint32{SDL_PIXELFORMAT_ARGB8888};
-        SDL_Surface* pixels =
-            format == scaled->format->format ? scaled : SDL_ConvertSurfaceFormat(scaled, format, 0);
-        if (pixels && (out.opaque || out.masked) && keepOpaquePixels_) {
-            out.surface = pixels == scaled ? SDL_ConvertSurfaceFormat(scaled, format, 0) : pixels;
-        } else if (pixels) {
-            out.texture = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_STATIC, w, h);
-            if (out.texture &&
-                SDL_UpdateTexture(out.texture, nullptr, pixels->pixels, pixels->pitch) != 0) {
-                SDL_DestroyTexture(out.texture);
-                out.texture = nullptr;
-            }
-            if (pixels != scaled) SDL_FreeSurface(pixels);
-        }
-        out.pixels = static_cast<std::size_t>(w) * h;
     }
-    SDL_FreeSurface(scaled);
-    if (out.surface) return true;
-    if (!out.texture) return false;
-    SDL_SetTextureBlendMode(out.texture, out.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // An opaque copy in the output's own format is drawn as a plain copy, row by row.
+    const Uint32 format = (out.opaque || out.masked) && outputFormat_ != SDL_PIXELFORMAT_UNKNOWN
+                              ? outputFormat_
+                              : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    if (ok && (out.opaque || out.masked) && keepOpaquePixels_) {
+        out.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+        if (!convertInto(scaled, out.surface)) {
+            SDL_FreeSurface(out.surface);
+            out.surface = nullptr;
+        }
+    } else if (ok && format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* view = nullptr;
+        out.texture = writableTexture(sdl_, format, w, h, view);
+        const bool converted = out.texture && convertInto(scaled, view);
+        if (out.texture) finishWriting(out.texture, view);
+        if (out.texture && !converted) {
+            SDL_DestroyTexture(out.texture);
+            out.texture = nullptr;
+        }
+    } else if (ok) {
+        out.texture = std::exchange(made, nullptr);
+    }
+    finishWriting(made ? made : out.texture, scaled);
+    if (made) SDL_DestroyTexture(made);
+    if (!out.surface && !out.texture) return false;
+    out.pixels = static_cast<std::size_t>(w) * h;
+    if (out.texture)
+        SDL_SetTextureBlendMode(out.texture, out.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return true;
 }
 
