@@ -5,6 +5,7 @@
 
 #include "engine/app/app.h"
 #include "engine/app/command_line.h"
+#include "engine/app/memory_policy.h"
 #include "engine/assets/level_loader.h"
 #include "engine/core/file_write.h"
 #include "flow/maze_check.h"
@@ -62,6 +63,7 @@ int printVersion(engine::AppOptions options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::keepLargeBlocksApart();
     flagrunner::replay::RunOptions run;
     const engine::CommandLineExtension gameOptions =
         flagrunner::replay::runOptionsOnCommandLine(run);
