@@ -1,8 +1,8 @@
 // A frame of play drawn by SDL's software renderer at 1920 x 1080: drawing scaled and tinted
 // pictures from prescaled copies, and leaving out what the maze's opaque tiles paint over, gives
 // the pixels of drawing every quad straight (to within SDL's blend rounding, which differs between
-// its tinted and untinted paths by up to 2 levels in 255), and copies that stop being drawn are
-// let go.
+// its tinted and untinted paths by up to 2 levels in 255), and copies that stop being drawn, or
+// belong to the scene before, are let go.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -83,6 +83,18 @@ TEST_F(SoftwareFrame, CopiesNoLongerDrawnAreDropped) {
     // Nothing on screen: every copy goes idle and is let go within the idle limit.
     engine::World empty;
     for (long i = 0; i <= 2 * engine::PrescaledCache::kIdleFramesBeforeDrop; ++i) draw(empty);
+    EXPECT_EQ(renderer->prescaledCopies(), 0u);
+}
+
+// The last scene's copies go when another scene is drawn, before it makes its own: a game's
+// copies and the title's are never held at once (nor the copy of an ad shown as the game ended).
+TEST_F(SoftwareFrame, CopiesOfTheSceneBeforeGoAtOnce) {
+    g.frames(2);
+    draw(g.world());
+    ASSERT_GT(renderer->prescaledCopies(), 0u);
+    g.world().registerScene("Nothing", {});
+    ASSERT_TRUE(g.world().loadScene("Nothing"));
+    draw(g.world());
     EXPECT_EQ(renderer->prescaledCopies(), 0u);
 }
 

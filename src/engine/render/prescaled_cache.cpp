@@ -178,15 +178,19 @@ void PrescaledCache::endFrame(long outputPixels) {
     budget_ =
         std::max(kLeastBudgetPixels,
                  static_cast<std::size_t>(kOutputHalvesInBudget * std::max(outputPixels, 0L) / 2));
-    if (frame_ % kIdleFramesBeforeDrop == 0) drop(true);
-    if (pixels_ > budget_) drop(false);
+    if (frame_ % kIdleFramesBeforeDrop == 0) drop(kIdleFramesBeforeDrop);
+    if (pixels_ > budget_) drop(1);
 }
 
-void PrescaledCache::drop(bool onlyIdle) {
+void PrescaledCache::dropAll() {
+    drop(-1);
+}
+
+void PrescaledCache::drop(long idleOver) {
     lastEntry_ = nullptr;
     for (auto it = entries_.begin(); it != entries_.end();) {
         const long idle = frame_ - it->second.lastFrame;
-        if (idle > (onlyIdle ? kIdleFramesBeforeDrop : 1)) {
+        if (idle > idleOver) {
             pixels_ -= it->second.pixels;
             release(it->second);
             if (spareNodes_.size() < kMostSpareNodes) {

@@ -58,6 +58,9 @@ class PrescaledCache {
     // Call once per frame, after drawing: ages and drops entries. `outputPixels` is the size of
     // the frame just drawn, which sets the largest copy and the budget.
     void endFrame(long outputPixels);
+    // Drops every copy: a new scene draws other pictures, and the last scene's copies would
+    // otherwise sit beside the new scene's first ones until they aged out.
+    void dropAll();
 
     std::size_t entryCount() const { return entries_.size(); }
     std::size_t pixels() const { return pixels_; }
@@ -76,7 +79,8 @@ class PrescaledCache {
     };
     bool make(const Texture& texture, const SDL_Rect& src, int w, int h, SDL_Color tint,
               Entry& out);
-    void drop(bool onlyIdle);
+    // Drops the copies unused for more than `idleOver` frames.
+    void drop(long idleOver);
 
     SDL_Renderer* sdl_;
     Uint32 outputFormat_;

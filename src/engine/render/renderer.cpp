@@ -325,6 +325,10 @@ void Renderer::clear(const Letterbox& box, World& world, const DrawList& canvasQ
 
 void Renderer::drawFrame(World& world) {
     worldQuads_ = canvasQuads_ = 0;
+    if (prescaled_ && world.activeScene() != drawnScene_) {
+        prescaled_->dropAll();
+        drawnScene_ = world.activeScene();
+    }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
     Screen* screen = world.service<Screen>();

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -94,6 +95,7 @@ class Renderer {
     bool sdlQueued_ = true;      // SDL may hold drawing not yet done: flush before a direct copy
     std::unordered_map<const Texture*, GpuTexture> gpu_;
     std::unique_ptr<PrescaledCache> prescaled_;  // software renderers only
+    std::string drawnScene_;                     // the scene of the last frame drawn
     bool prescaling_ = true;
     DrawList scratch_;
     DrawList canvasScratch_;
