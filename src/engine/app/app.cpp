@@ -1,7 +1,6 @@
 #include "engine/app/app.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -22,6 +21,7 @@
 #include "engine/app/system_report.h"
 #include "engine/app/window_settings.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/png_file.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/file_read.h"
 #include "engine/core/prefs.h"
@@ -298,10 +298,9 @@ void App::setWindowIcon() {
         world_->log().error(error, "; window icon not loaded");
         return;
     }
-    SDL_Surface* icon =
-        IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    SDL_Surface* icon = decodePng(bytes, error);
     if (!icon) {
-        world_->log().error(path, ": window icon not loaded (", IMG_GetError(), ")");
+        world_->log().error(path, ": window icon not loaded (", error, ")");
         return;
     }
     SDL_SetWindowIcon(window_, icon);

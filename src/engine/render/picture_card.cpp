@@ -1,14 +1,13 @@
 #include "engine/render/picture_card.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/png_file.h"
 #include "engine/core/file_read.h"
 #include "engine/core/file_write.h"
-#include "engine/render/screen_capture.h"
 
 namespace engine {
 
@@ -46,10 +45,10 @@ bool PictureCard::drawPicture(const std::string& path, const RectInt& into, std:
     if (!surface_ || into.w <= 0 || into.h <= 0) return true;
     std::string bytes;
     if (!readFileCapped(path, kMaxPictureBytes, bytes, error)) return false;
-    SDL_Surface* picture =
-        IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    std::string why;
+    SDL_Surface* picture = decodePng(bytes, why);
     if (!picture) {
-        error = path + ": " + IMG_GetError();
+        error = path + ": " + why;
         return false;
     }
     // Cover: the larger of the two scales, the source cut to the rectangle's shape.
@@ -113,9 +112,9 @@ Color PictureCard::pixel(int x, int y) const {
 }
 
 bool PictureCard::save(const std::string& path, std::string& error) const {
-    std::string png;
-    if (!surface_ || !encodePng(surface_, png)) {
-        error = path + ": cannot encode the picture (" + SDL_GetError() + ")";
+    std::string png, why;
+    if (!surface_ || !encodePng(surface_, png, why)) {
+        error = path + ": cannot encode the picture (" + why + ")";
         return false;
     }
     return writeWholeFile(path, png, error);
