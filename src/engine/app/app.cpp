@@ -1,6 +1,7 @@
 #include "engine/app/app.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -21,7 +22,6 @@
 #include "engine/app/system_report.h"
 #include "engine/app/window_settings.h"
 #include "engine/assets/assets.h"
-#include "engine/assets/png_file.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/file_read.h"
 #include "engine/core/prefs.h"
@@ -298,9 +298,10 @@ void App::setWindowIcon() {
         world_->log().error(error, "; window icon not loaded");
         return;
     }
-    SDL_Surface* icon = decodePng(bytes, error);
+    SDL_Surface* icon =
+        IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!icon) {
-        world_->log().error(path, ": window icon not loaded (", error, ")");
+        world_->log().error(path, ": window icon not loaded (", IMG_GetError(), ")");
         return;
     }
     SDL_SetWindowIcon(window_, icon);

@@ -1,12 +1,12 @@
 #include "engine/assets/assets.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
-#include "engine/assets/png_file.h"
 #include "engine/core/file_read.h"
 #include "engine/core/log.h"
 
@@ -103,15 +103,23 @@ std::unique_ptr<Texture> Assets::loadTexture(const std::string& path, const std:
         error = "broken picture '" + path + "': " + file + " is " + overBudget(width, height);
         return nullptr;
     }
-    // One pixel layout everywhere (RGBA32): readers of the pixels and the renderer need not guess.
-    SDL_Surface* rgba = decodePng(bytes, why);
-    if (!rgba) {
-        error = "broken picture '" + path + "': " + file + " (" + why + ")";
+    SDL_Surface* loaded =
+        IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!loaded) {
+        error = "broken picture '" + path + "': " + file + " (" + SDL_GetError() + ")";
         return nullptr;
     }
-    if (static_cast<long long>(rgba->w) * rgba->h > kMaxPicturePixels) {
-        error = "broken picture '" + path + "': " + file + " is " + overBudget(rgba->w, rgba->h);
-        SDL_FreeSurface(rgba);
+    if (static_cast<long long>(loaded->w) * loaded->h > kMaxPicturePixels) {
+        error =
+            "broken picture '" + path + "': " + file + " is " + overBudget(loaded->w, loaded->h);
+        SDL_FreeSurface(loaded);
+        return nullptr;
+    }
+    // One pixel layout everywhere: readers of the pixels and the renderer need not guess.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        error = "broken picture '" + path + "': " + file + " (" + SDL_GetError() + ")";
         return nullptr;
     }
     auto texture = std::make_unique<Texture>();

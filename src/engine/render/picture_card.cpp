@@ -1,13 +1,14 @@
 #include "engine/render/picture_card.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/assets/png_file.h"
 #include "engine/core/file_read.h"
 #include "engine/core/file_write.h"
+#include "engine/render/screen_capture.h"
 
 namespace engine {
 
@@ -45,10 +46,10 @@ bool PictureCard::drawPicture(const std::string& path, const RectInt& into, std:
     if (!surface_ || into.w <= 0 || into.h <= 0) return true;
     std::string bytes;
     if (!readFileCapped(path, kMaxPictureBytes, bytes, error)) return false;
-    std::string why;
-    SDL_Surface* picture = decodePng(bytes, why);
+    SDL_Surface* picture =
+        IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!picture) {
-        error = path + ": " + why;
+        error = path + ": " + IMG_GetError();
         return false;
     }
     // Cover: the larger of the two scales, the source cut to the rectangle's shape.
@@ -112,9 +113,9 @@ Color PictureCard::pixel(int x, int y) const {
 }
 
 bool PictureCard::save(const std::string& path, std::string& error) const {
-    std::string png, why;
-    if (!surface_ || !encodePng(surface_, png, why)) {
-        error = path + ": cannot encode the picture (" + why + ")";
+    std::string png;
+    if (!surface_ || !encodePng(surface_, png)) {
+        error = path + ": cannot encode the picture (" + SDL_GetError() + ")";
         return false;
     }
     return writeWholeFile(path, png, error);

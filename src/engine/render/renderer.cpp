@@ -131,7 +131,7 @@ const Renderer::GpuTexture* Renderer::gpuTexture(const Texture& texture) {
 SDL_Texture* Renderer::softwareTexture(SDL_Surface* surface, Coverage coverage) {
     // SDL's software blits are quick only between the layouts they know: an opaque picture in
     // the window's own format is copied row by row, and ARGB8888 has a quick blend onto it.
-    // Pictures come as they are decoded (RGBA bytes), which SDL converts pixel by pixel,
+    // Pictures come as SDL_image decodes them (RGBA bytes), which SDL converts pixel by pixel,
     // byte by byte, on every draw. The quick blend rounds partly transparent pixels differently,
     // so pictures with any keep their own format and look exactly as they did.
     const Uint32 want = coverage == Coverage::Opaque && outputFormat_ != SDL_PIXELFORMAT_UNKNOWN

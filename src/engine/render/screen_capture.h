@@ -6,10 +6,13 @@
 #include <string>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
 // False, with `error` naming the file and the cause, when the picture could not be written.
 bool captureToPng(SDL_Renderer* renderer, const std::string& path, std::string& error);
+// Encodes a surface as PNG bytes in memory; false if SDL_image could not.
+bool encodePng(SDL_Surface* surface, std::string& png);
 
 }  // namespace engine
