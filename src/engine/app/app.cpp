@@ -427,12 +427,7 @@ void App::drawPhase() {
     if (!last && pictureUnchanged()) return;
     const bool shoot = last && !options_.screenshot.empty();
     if (shoot) screen_->requestCapture(options_.screenshot);
-    renderer_->drawFrame(*world_);
-    renderer_->present();
-    presented_ = true;
-#ifdef __EMSCRIPTEN__
-    ++tickStats_.presents;
-#endif
+    drawAndPresent();
     if (!firstFrameShown_) {  // start-up time, as bench/startup.py reads it
         firstFrameShown_ = true;
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -464,14 +459,18 @@ bool App::runOneLogicFrame(bool draw) {
     return !stopping_;
 }
 
-void App::drawBetweenFrames() {
-    if (input_->inBackground() || pictureUnchanged()) return;
+void App::drawAndPresent() {
     renderer_->drawFrame(*world_);
     renderer_->present();
     presented_ = true;
 #ifdef __EMSCRIPTEN__
     ++tickStats_.presents;
 #endif
+}
+
+void App::drawBetweenFrames() {
+    if (input_->inBackground() || pictureUnchanged()) return;
+    drawAndPresent();
 }
 
 void App::runHeadless() {

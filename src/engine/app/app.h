@@ -100,6 +100,7 @@ class App {
     // A picture between logic frames, for a screen faster than the logic (the state as the
     // last frame left it, moving things drawn where they are at the moment shown).
     void drawBetweenFrames();
+    void drawAndPresent();  // one picture drawn and shown, counted for the browser's probe
     bool pictureUnchanged();
     bool runOneLogicFrame(bool draw);
     void runHeadless();
