@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -288,8 +289,10 @@ class ScreenCaptureTest : public ::testing::Test {
         screen = &world.setService<Screen>(std::make_shared<Screen>());
         screen->measure(window, sdl);
         camera = &world.createObject("Main Camera").addComponent<Camera>();
+        // The process id: tests run side by side in processes of their own, where the
+        // sanitizers' allocator hands out the same addresses.
         folder = std::filesystem::temp_directory_path() /
-                 ("flagrunner-capture-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+                 ("flagrunner-capture-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
     }
     void TearDown() override {
