@@ -18,14 +18,8 @@ constexpr engine::Vec2 kButtonSize{300, 96};  // thumb-sized on a phone
 
 engine::Text& button(engine::World& w, engine::GameObject* panel, const std::string& name, float x,
                      const std::string& label, engine::Button*& out) {
-    engine::Image& image =
-        ui::image(w, name, panel, Place{{0.5f, 0}, {0.5f, 0}, {x, 40}, kButtonSize}, "UI/Button");
-    image.type = engine::ImageType::Sliced;
-    image.border = {16, 16, 16, 16};
-    image.borderScale = 2;
-    out = &image.gameObject().addComponent<engine::Button>();
-    out->pressedSprite = ui::sprite(w, "UI/Button_pressed");
-    return ui::text(w, name + "Label", &image.gameObject(),
+    out = &ui::slicedButton(w, name, panel, Place{{0.5f, 0}, {0.5f, 0}, {x, 40}, kButtonSize}, 2);
+    return ui::text(w, name + "Label", &out->gameObject(),
                     Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {kButtonSize.x - 20, 48}}, label, 48,
                     ui::kWhite);
 }

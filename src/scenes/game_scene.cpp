@@ -312,18 +312,11 @@ void buildMenu(engine::World& w, engine::GameObject* canvas, UI& input, Settings
         return row;
     };
     auto buttonRow = [&](const char* name, const char* label) -> engine::Button& {
-        engine::Image& img = ui::image(w, name, &menu, Place{}, "UI/Button");
-        img.type = engine::ImageType::Sliced;
-        img.border = {16, 16, 16, 16};
-        img.borderScale = 1;
-        auto& b = img.gameObject().addComponent<engine::Button>();
-        b.pressedSprite = ui::sprite(w, "UI/Button_pressed");
+        engine::Button& b = ui::slicedButton(w, name, &menu, Place{}, 1);
         engine::Text& text =
-            ui::text(w, std::string(name) + "Label", &img.gameObject(), Place{}, label, 20);
-        auto* r = text.gameObject().getComponent<engine::RectTransform>();
-        r->setAnchors({0, 0}, {1, 1});
-        r->sizeDelta = {0, 0};
-        rows.rows.push_back({&img.gameObject(), true, &text});
+            ui::text(w, std::string(name) + "Label", &b.gameObject(), Place{}, label, 20);
+        ui::fillParent(text);
+        rows.rows.push_back({&b.gameObject(), true, &text});
         return b;
     };
 

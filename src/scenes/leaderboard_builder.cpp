@@ -141,15 +141,9 @@ void buildEntry(engine::World& w, engine::GameObject* canvas, const FinishedGame
             entry.turn(1);
         });
     }
-    engine::Image& ok =
-        ui::image(w, "InitialsOk", &panel, Place{{0.5f, 0}, {0.5f, 0}, {0, 36}, {300, kArrowSize}},
-                  "UI/Button");
-    ok.type = engine::ImageType::Sliced;
-    ok.border = {16, 16, 16, 16};
-    ok.borderScale = 2;
-    auto& okButton = ok.gameObject().addComponent<engine::Button>();
-    okButton.pressedSprite = ui::sprite(w, "UI/Button_pressed");
-    ui::text(w, "InitialsOkLabel", &ok.gameObject(),
+    engine::Button& okButton = ui::slicedButton(
+        w, "InitialsOk", &panel, Place{{0.5f, 0}, {0.5f, 0}, {0, 36}, {300, kArrowSize}}, 2);
+    ui::text(w, "InitialsOkLabel", &okButton.gameObject(),
              Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {280, 48}}, "OK", 48, ui::kWhite);
     okButton.onClick.add([&entry] {
         entry.move(2 - entry.cursor());

@@ -43,18 +43,11 @@ constexpr float kBarWidth = 845;
 engine::Button& titleButton(engine::World& w, engine::GameObject* canvas, const char* name,
                             const char* labelName, const char* text, engine::Color color,
                             engine::Text*& label) {
-    engine::Image& image =
-        ui::image(w, name, canvas, Place{{0.5f, 0}, {0.5f, 0}, {0, 200}, {560, 130}}, "UI/Button");
-    image.type = engine::ImageType::Sliced;
-    image.border = {16, 16, 16, 16};
-    image.borderScale = 1;
-    auto& button = image.gameObject().addComponent<engine::Button>();
-    button.pressedSprite = ui::sprite(w, "UI/Button_pressed");
-    label = &ui::text(w, labelName, &image.gameObject(),
+    engine::Button& button =
+        ui::slicedButton(w, name, canvas, Place{{0.5f, 0}, {0.5f, 0}, {0, 200}, {560, 130}}, 1);
+    label = &ui::text(w, labelName, &button.gameObject(),
                       Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {520, 64}}, text, 64, color);
-    auto* rect = label->gameObject().getComponent<engine::RectTransform>();
-    rect->setAnchors({0, 0}, {1, 1});
-    rect->sizeDelta = {0, 0};
+    ui::fillParent(*label);
     return button;
 }
 

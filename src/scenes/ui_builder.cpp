@@ -84,4 +84,21 @@ engine::Button& button(engine::World& w, const std::string& name, engine::GameOb
     return b;
 }
 
+engine::Button& slicedButton(engine::World& w, const std::string& name, engine::GameObject* parent,
+                             const Place& place, float borderScale) {
+    engine::Image& img = image(w, name, parent, place, "UI/Button");
+    img.type = engine::ImageType::Sliced;
+    img.border = {16, 16, 16, 16};
+    img.borderScale = borderScale;
+    auto& b = img.gameObject().addComponent<engine::Button>();
+    b.pressedSprite = sprite(w, "UI/Button_pressed");
+    return b;
+}
+
+void fillParent(engine::Text& text) {
+    auto* r = text.gameObject().getComponent<engine::RectTransform>();
+    r->setAnchors({0, 0}, {1, 1});
+    r->sizeDelta = {0, 0};
+}
+
 }  // namespace flagrunner::ui

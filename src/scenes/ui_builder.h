@@ -49,6 +49,13 @@ engine::Text& text(engine::World& w, const std::string& name, engine::GameObject
 engine::Button& button(engine::World& w, const std::string& name, engine::GameObject* parent,
                        const Place& place, const std::string& path, bool hasPressedPicture);
 
+// A button on the 9-sliced "UI/Button" picture, "UI/Button_pressed" while held; `borderScale`
+// is canvas units per pixel of its borders.
+engine::Button& slicedButton(engine::World& w, const std::string& name, engine::GameObject* parent,
+                             const Place& place, float borderScale);
+// Stretches `text` over the whole of its parent.
+void fillParent(engine::Text& text);
+
 const engine::Sprite* sprite(engine::World& w, const std::string& path);
 const engine::Font* font(engine::World& w);
 

@@ -19,17 +19,10 @@ using ui::Place;
 
 engine::Button& barButton(engine::World& w, engine::GameObject* bar, const std::string& name,
                           const std::string& label, engine::Text** text = nullptr) {
-    engine::Image& img = ui::image(w, name, bar, Place{}, "UI/Button");
-    img.type = engine::ImageType::Sliced;
-    img.border = {16, 16, 16, 16};
-    img.borderScale = 1;
-    auto& b = img.gameObject().addComponent<engine::Button>();
-    b.pressedSprite = ui::sprite(w, "UI/Button_pressed");
+    engine::Button& b = ui::slicedButton(w, name, bar, Place{}, 1);
     engine::Text& t =
-        ui::text(w, name + "Label", &img.gameObject(), Place{}, label, kMinNumberHeight);
-    auto* r = t.gameObject().getComponent<engine::RectTransform>();
-    r->setAnchors({0, 0}, {1, 1});
-    r->sizeDelta = {0, 0};
+        ui::text(w, name + "Label", &b.gameObject(), Place{}, label, kMinNumberHeight);
+    ui::fillParent(t);
     if (text) *text = &t;
     return b;
 }
